@@ -1,0 +1,40 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# kj_sources(<var> <dir>...): the .cpp files of the given folders (not recursive).
+function(kj_sources var)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND files ${found})
+  endforeach()
+  list(SORT files)
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()
+
+# kj_resources(<target> <script.rc>): compiles a resource script into data
+# linked into <target>, which then finds it through FindResource/LoadString.
+function(kj_resources target script)
+  get_filename_component(abs ${script} ABSOLUTE)
+  get_filename_component(base ${script} NAME_WE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${base}_rc.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND kjrc ${abs} ${out}
+    DEPENDS kjrc ${abs}
+    COMMENT "Compiling resources ${script}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_link_libraries(${target} PRIVATE win16)
+endfunction()
+
+# kj_test(<name> DIRS <dir>... [LIBS <lib>...]): one GoogleTest program per
+# library or stand-in, started from a fresh stand-in state for each test.
+function(kj_test name)
+  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  kj_sources(srcs ${T_DIRS})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE kj_testmain ${T_LIBS})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${KJ_BIN}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KJ_BIN=${KJ_BIN}")
+endfunction()
