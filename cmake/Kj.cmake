@@ -38,3 +38,13 @@ function(kj_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KJ_BIN=${KJ_BIN}")
 endfunction()
+
+# kj_subdirs(<dir>...): adds each folder that has a CMakeLists.txt, so
+# libraries can land one at a time.
+macro(kj_subdirs)
+  foreach(_d ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_d}/CMakeLists.txt)
+      add_subdirectory(${_d})
+    endif()
+  endforeach()
+endmacro()
