@@ -46,8 +46,9 @@ BOOL WINAPI GlobalUnlock(HGLOBAL hglb);
 DWORD WINAPI GlobalSize(HGLOBAL hglb);
 HGLOBAL WINAPI GlobalFree(HGLOBAL hglb);
 UINT WINAPI GlobalFlags(HGLOBAL hglb);
-/* The handle of a block from the address GlobalLock gave (0 when none). */
+/* Selectors are the handles themselves here: MAKELONG(handle, handle), 0 when none. */
 DWORD WINAPI GlobalHandle(UINT uGlobalSel);
+/* The handle of the block that starts at the address GlobalLock gave (0 when none). */
 HGLOBAL WINAPI GlobalPtrHandle(const void FAR* lpMem);
 
 /* ---- atoms (kernel/atom.cpp) ---- */
@@ -81,7 +82,6 @@ BOOL WINAPI IsCharLower(char chTest);
  * %d %i %u %x %X %c %s %ld %lu %lx %lX with flags -, 0, # and a width.
  * 'l' marks a 32-bit argument, its absence a 16-bit one (passed as int). */
 int CDECL wsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, ...);
-int WINAPI wvsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, const void FAR* lpvArglist);
 
 /* ---- modules (kernel/module.cpp) ---- */
 HINSTANCE WINAPI LoadLibrary(LPCSTR lpszLibFileName);
