@@ -20,9 +20,19 @@ function(kj_resources target script)
   add_custom_command(OUTPUT ${out}
     COMMAND kjrc ${abs} ${out}
     DEPENDS kjrc ${abs}
+    DEPFILE ${out}.d
     COMMENT "Compiling resources ${script}"
     VERBATIM)
-  target_sources(${target} PRIVATE ${out})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    # Nothing refers to the table, so the linker would leave an archive
+    # member out: the object goes into each module that links the library.
+    add_library(${target}_${base}_rc OBJECT ${out})
+    target_link_libraries(${target}_${base}_rc PRIVATE win16)
+    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_${base}_rc>)
+  else()
+    target_sources(${target} PRIVATE ${out})
+  endif()
   target_link_libraries(${target} PRIVATE win16)
 endfunction()
 

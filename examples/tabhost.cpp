@@ -1,9 +1,45 @@
-// The sample host's main job.
+// The sample host's main job: make the application object, then show what
+// the host sees of the formatting library it links.
 #include <windows.h>
 
 #include <cstdio>
 
+#include <doformat.h>
+#include <fmtentry.h>
+#include <hostapp.h>
+#include <hoststr.h>
+
+namespace {
+
+void ShowString(HINSTANCE hInstance, UINT id) {
+    char text[256];
+    if (LoadString(hInstance, id, text, sizeof text) <= 0) text[0] = '\0';
+    std::printf("  %5u  \"%s\"\n", id, text);
+}
+
+} // namespace
+
 int main() {
-    std::printf("Tabulon sample host\n");
+    HINSTANCE hInstance = GetModuleHandle(nullptr);
+    THostApp app("Tabulon", hInstance, 0, "", 1);
+    std::printf("Tabulon sample host, instance 0x%04X\n", app.hInstance);
+
+    HINSTANCE hFmt = GetModuleHandle("KJ_FMT");
+    char path[260] = "";
+    GetModuleFileName(hFmt, path, sizeof path);
+    std::printf("KJ_FMT: module 0x%04X, file %s\n", hFmt, path);
+    TDoFormat* engine = _GetDoFormatPtr();
+    std::printf("  engine (_GetDoFormatPtr): %p, in global block 0x%04X\n",
+                static_cast<void*>(engine), GlobalPtrHandle(engine));
+    std::printf("  module object: %s\n",
+                lpFmtModule && lpFmtModule->Name ? lpFmtModule->Name : "(none)");
+
+    std::printf("Host strings:\n");
+    const UINT ids[] = {IDS_INIFILENAME, IDS_TEMPSECTION, IDS_TEMPKEY,    IDS_TEMPDEFAULT,
+                        IDS_NOMEMORY,    IDS_DAYNAME,     IDS_MONTHNAME,  IDS_INTL,
+                        IDS_SDATE,       IDS_STIME,       IDS_SCURRENCY,  IDS_STHOUSAND,
+                        IDS_SDECIMAL,    IDS_REDWORD,     IDS_DEFAULTWORD};
+    for (UINT id : ids)
+        ShowString(hInstance, id);
     return 0;
 }

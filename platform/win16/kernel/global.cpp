@@ -21,6 +21,7 @@
 namespace {
 
 using win16::detail::HandleTable;
+using win16::detail::LastingTable;
 
 // The largest block the platform hands out (16 MB less 64 KB).
 constexpr DWORD kMaxBlock = 0xFF0000;
@@ -39,7 +40,8 @@ struct Block {
 
 struct Heap {
     // Values 2 mod 4: never a multiple of 8, as module handles are.
-    HandleTable<Block> blocks{0x0106, 4};
+    // Blocks of the libraries' start-up outlive Reset (from 0xC106 on).
+    LastingTable<Block> blocks{0xC106, 0x0106, 4};
     std::unordered_map<const void*, HGLOBAL> byAddress;
 };
 
@@ -49,8 +51,11 @@ Heap& TheHeap() {
 }
 
 void ResetHeap() {
-    TheHeap().blocks.Clear();
-    TheHeap().byAddress.clear();
+    Heap& heap = TheHeap();
+    heap.blocks.ForEachFresh([&](WORD, Block& b) {
+        if (b.data) heap.byAddress.erase(b.data.get());
+    });
+    heap.blocks.Reset();
 }
 
 win16::detail::ResetHook resetHeap(ResetHeap);

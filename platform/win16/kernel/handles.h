@@ -102,3 +102,44 @@ private:
 };
 
 } // namespace win16::detail
+
+namespace win16::detail {
+
+// A table whose entries made before the first win16test::Reset (by the
+// start-up of the libraries a program links, which keep them for their
+// whole life) outlive every Reset; entries made later go with the next one.
+// The two kinds come from ranges of their own, so each test sees the same
+// values.
+template <class T> class LastingTable {
+public:
+    LastingTable(WORD lastingFirst, WORD freshFirst, WORD step)
+        : lasting_(lastingFirst, step), fresh_(freshFirst, step) {}
+
+    WORD Add(T item) { return (started_ ? fresh_ : lasting_).Add(std::move(item)); }
+    // An entry that every test shares, whenever it is made.
+    WORD AddLasting(T item) { return lasting_.Add(std::move(item)); }
+    T* Find(WORD h) {
+        if (T* p = fresh_.Find(h)) return p;
+        return lasting_.Find(h);
+    }
+    const T* Find(WORD h) const {
+        if (const T* p = fresh_.Find(h)) return p;
+        return lasting_.Find(h);
+    }
+    bool Remove(WORD h) { return fresh_.Remove(h) || lasting_.Remove(h); }
+    // f(WORD handle, T& item) for each entry that the next Reset removes.
+    template <class F> void ForEachFresh(F&& f) { fresh_.ForEach(f); }
+    // A test starts: what the last one made goes.
+    void Reset() {
+        started_ = true;
+        fresh_.Clear();
+    }
+    std::size_t FreshSize() const { return fresh_.Size(); }
+
+private:
+    bool started_ = false;
+    HandleTable<T> lasting_;
+    HandleTable<T> fresh_;
+};
+
+} // namespace win16::detail

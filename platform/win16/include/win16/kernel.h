@@ -84,6 +84,9 @@ BOOL WINAPI IsCharLower(char chTest);
 int CDECL wsprintf(LPSTR lpszOutput, LPCSTR lpszFormat, ...);
 
 /* ---- modules (kernel/module.cpp) ---- */
+/* A module handle, or a code below 32: 2 the file was not found, 11 it is
+ * not a loadable library, 20 its LIBMAIN (or one of a library it links)
+ * answered 0, and nothing of it stays loaded. */
 HINSTANCE WINAPI LoadLibrary(LPCSTR lpszLibFileName);
 void WINAPI FreeLibrary(HINSTANCE hinst);
 FARPROC WINAPI GetProcAddress(HINSTANCE hinst, LPCSTR lpszProcName);
@@ -108,6 +111,9 @@ HTASK WINAPI GetCurrentTask(void);
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
 
+/* Names and types are MAKEINTRESOURCE numbers, "#123" or texts in any case.
+ * LoadResource answers a moveable global block holding a copy of the bytes,
+ * valid after the module is freed; FreeResource frees it and answers 0. */
 HRSRC WINAPI FindResource(HINSTANCE hinst, LPCSTR lpszName, LPCSTR lpszType);
 HGLOBAL WINAPI LoadResource(HINSTANCE hinst, HRSRC hrsrc);
 void FAR* WINAPI LockResource(HGLOBAL hglb);

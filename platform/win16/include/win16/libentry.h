@@ -6,7 +6,8 @@
  *     __attribute__((constructor)) static void Declare() { Win16DeclareLibrary(&entry); }
  *
  * When the library is loaded by LoadLibrary, the loader runs staticInit, then
- * libMain, and fails the load (unloading the library) when libMain answers 0;
+ * libMain, and fails the load (unloading the library) when libMain answers 0,
+ * after running exitProcs, not wep, to undo what staticInit did;
  * FreeLibrary of the last reference runs wep, then exitProcs, then unloads.
  * When a program links the library, the same start-up runs at once from the
  * constructor (the dynamic linker has already started the libraries it
@@ -37,7 +38,14 @@ typedef struct Win16LibraryEntry {
 #ifdef __cplusplus
 extern "C" {
 #endif
-void Win16DeclareLibrary(const Win16LibraryEntry* entry);
+/* The loader's side.  dsoHandle is the declaring library's own handle of the
+ * C run time's exit list, so that at program exit its WEP and exit procedures
+ * run before its static objects are destroyed. */
+void Win16DeclareLibraryIn(const Win16LibraryEntry* entry, void* dsoHandle);
+extern void* __dso_handle __attribute__((visibility("hidden")));
+static inline void Win16DeclareLibrary(const Win16LibraryEntry* entry) {
+    Win16DeclareLibraryIn(entry, &__dso_handle);
+}
 #ifdef __cplusplus
 }
 #endif

@@ -137,3 +137,23 @@ typedef void* SQLHWND;
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define MAKEINTATOM(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
+
+/* Points and rectangles of the windowing system, with 16-bit coordinates. */
+typedef struct tagPOINT {
+    int16_t x;
+    int16_t y;
+} POINT;
+typedef POINT* PPOINT;
+typedef POINT* NPPOINT;
+typedef POINT FAR* LPPOINT;
+
+typedef struct tagRECT {
+    int16_t left;
+    int16_t top;
+    int16_t right;
+    int16_t bottom;
+} RECT;
+typedef RECT* PRECT;
+typedef RECT* NPRECT;
+typedef RECT FAR* LPRECT;
+typedef const RECT FAR* LPCRECT;

@@ -1,0 +1,19 @@
+// The container library's start-up: its pool opens last among its static
+// initialisers and closes in its exit procedures.
+#include <windows.h>
+
+#include <libpool.h>
+
+SMARTHEAP_LIBRARY_POOL("KJ_CTR31")
+
+namespace {
+
+void StaticInit() { LibraryPool().Open(); }
+
+void ExitProcs() { LibraryPool().Close(); }
+
+const Win16LibraryEntry entry = {"KJ_CTR31", StaticInit, nullptr, nullptr, ExitProcs};
+
+__attribute__((constructor)) void Declare() { Win16DeclareLibrary(&entry); }
+
+} // namespace

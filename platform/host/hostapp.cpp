@@ -1,0 +1,33 @@
+#include "hostapp.h"
+
+THostApp::THostApp(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
+                   int16_t ACmdShow)
+    : TApplication(AName, AnInstance, APrevInstance, ACmdLine, ACmdShow), pMacroErrors(nullptr),
+      pHostData(&hostData), lpCmdWords{}, nDialogAnswer(IDCANCEL),
+      bRefuseWindows(FALSE), hostData{0, 0} {
+    MainWindow = new THostWindow(this);
+    if (!MainWindow) Status = EM_INVALIDMAINWINDOW;
+}
+
+THostApp::~THostApp() {
+    delete pMacroErrors;
+    pMacroErrors = nullptr;
+}
+
+TWindowsObject* THostApp::MakeWindow(TWindowsObject* AWindowsObject) {
+    calls.push_back({THostCall::MakeWindowCall, AWindowsObject, 0});
+    if (bRefuseWindows) {
+        delete AWindowsObject;
+        return nullptr;
+    }
+    return TApplication::MakeWindow(AWindowsObject);
+}
+
+int16_t THostApp::ExecDialog(TWindowsObject* ADialog) {
+    calls.push_back({THostCall::ExecDialogCall, ADialog, 0});
+    return nDialogAnswer;
+}
+
+void THostApp::Error(int16_t ErrorCode) {
+    calls.push_back({THostCall::ErrorCall, nullptr, ErrorCode});
+}
