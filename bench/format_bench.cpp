@@ -42,7 +42,8 @@ void GroupedFixed(char* out, size_t size, double x) {
         if (i > 0 && (intLen - i) % 3 == 0) out[k++] = ',';
         out[k++] = digits[i];
     }
-    for (const char* p = point; *p && k + 1 < size; ++p) out[k++] = *p;
+    for (const char* p = point; *p && k + 1 < size; ++p)
+        out[k++] = *p;
     out[k] = '\0';
 }
 

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double d = 0;
     TDoFormat::String2Double(value.c_str(), &d);
     const double doubles[] = {0, -1234567.891, 0.5, 1e300, -1e-300, d};
-    for (double x : doubles) Render(e, FMT_DOUBLE, &x);
+    for (double x : doubles)
+        Render(e, FMT_DOUBLE, &x);
     float f = static_cast<float>(d);
     Render(e, FMT_FLOAT, &f);
     int32_t l = 0;
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TDoFormat::lDouble2Decimal(d, packed.data(), p, s);
     for (size_t k = 0; k + 1 < packed.size(); ++k)
         Check((packed[k] >> 4) <= 9 && (packed[k] & 0xF) <= 9);
-    Check((packed.back() >> 4) <= 9 && ((packed.back() & 0xF) == 0xC || (packed.back() & 0xF) == 0xD));
+    Check((packed.back() >> 4) <= 9 &&
+          ((packed.back() & 0xF) == 0xC || (packed.back() & 0xF) == 0xD));
 
     // Dates and times, the value text as the date/time text and as a format.
     for (int16_t type : {int16_t(FMT_DATETIME), int16_t(FMT_DATE), int16_t(FMT_TIME)}) {

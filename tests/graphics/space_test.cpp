@@ -566,3 +566,26 @@ TEST_F(Space, SpaceMapConversionsAndOwnership) {
     EXPECT_EQ(TSpaceMap::pSrcSpace, nullptr);
     EXPECT_EQ(TSpaceMap::pDestSpace, nullptr);
 }
+
+TEST_F(Space, ShortOfMemoryNothingCrashes) {
+    std::string stored = Write(TGraphSpace::StdSpaces[uInches]);
+    for (int n = 1; n <= 16; ++n) {
+        win16test::FailAllocation(n);
+        TGraphSpace* s = new TGraphSpace(uInches, 100);
+        TGraphSpace* c = s ? s->Copy() : nullptr;
+        if (s) {
+            TMathRect r(0, 0, 100, 100);
+            s->SetWorldRect(&r);
+            s->FitToRectangle(&r);
+            s->SetGrid(r.corner);
+            W2D(*s, 50, 50);
+            D2W(*s, 50, 50);
+            Write(s);
+        }
+        delete Read(stored);
+        delete c;
+        delete s;
+        win16test::FailAllocation(0);
+    }
+    win16test::ClearMessageBoxes();
+}

@@ -1,6 +1,8 @@
 // The registry of streamable classes.
 #include <point.h>
 
+#include <memory>
+
 #include "streamtest.h"
 
 TEST(Registry, HoldsTheLibrarysClassesByName) {
@@ -37,8 +39,6 @@ TEST(Registry, NamesStaySortedWhateverTheOrderOfRegistration) {
     const char* names[] = {"Zeta", "Alpha", "Mid", "AAA", "zz", "TPointA", "TPoin"};
     for (const char* n : names)
         extra.push_back(std::make_unique<TStreamableClass>(n, BuildOther, 0));
-    for (const char* n : names)
-        EXPECT_EQ(pstream::types->lookup(n), pstream::types->lookup(n));
     for (size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(pstream::types->lookup(names[i]), extra[i].get()) << names[i];
     EXPECT_STREQ(pstream::types->lookup("TPoint")->name, "TPoint");
