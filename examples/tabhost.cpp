@@ -1,10 +1,11 @@
-// The sample host's main job: make the application object, then show what
-// the host sees of the formatting library it links.
+// The sample host's main job: make the application object, show what the
+// host sees of the formatting library it links, then put values on a page.
 #include <windows.h>
 
 #include <cstdio>
 
 #include <doformat.h>
+#include <fmtdemo.h>
 #include <fmtentry.h>
 #include <hostapp.h>
 #include <hoststr.h>
@@ -41,5 +42,8 @@ int main() {
                         IDS_SDECIMAL,    IDS_REDWORD,     IDS_DEFAULTWORD};
     for (UINT id : ids)
         ShowString(hInstance, id);
+
+    std::printf("\nValues rendered by format strings:\n");
+    FormatDemoTable(stdout);
     return 0;
 }
