@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "demo_sql.h"
+
 #include <doformat.h>
 #include <fmtdemo.h>
 #include <fmtentry.h>
@@ -20,7 +22,7 @@ void ShowString(HINSTANCE hInstance, UINT id) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     HINSTANCE hInstance = GetModuleHandle(nullptr);
     THostApp app("Tabulon", hInstance, 0, "", 1);
     std::printf("Tabulon sample host, instance 0x%04X\n", app.hInstance);
@@ -45,5 +47,12 @@ int main() {
 
     std::printf("\nValues rendered by format strings:\n");
     FormatDemoTable(stdout);
-    return 0;
+
+    // The SQL script behind the demo's data source: the bundled one unless
+    // the command line names another.
+    LPCSTR script = argc > 1 ? argv[1] : KJ_DEMO_SQL;
+    std::printf("\nA query through the ODBC interface object (%s):\n", script);
+    int16_t rc = demosql::DemoSqlTable(stdout, script);
+    if (rc != 0) std::printf("  the query failed: %d\n", rc);
+    return rc == 0 ? 0 : 1;
 }

@@ -1,0 +1,271 @@
+// Binding the host's fields to result columns and fetching rows into them.
+//
+// ODBC writes each bound column's length into a 64-bit indicator of the
+// driver's own; after a fetch it goes into the host's 32-bit length cell,
+// NULL as -3.  Decimals arrive as text in a bind buffer and are packed into
+// the host's field; dates and times arrive as ODBC structures and become
+// the 26-character text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <doformat.h>
+
+#include "odbcint.h"
+
+namespace {
+
+const SQLLEN kMaxBindSize = 0xFFFF;
+// Sign, point, an exponent a driver may write, and the terminating zero.
+const SQLLEN kDecimalSlack = 8;
+const SQLLEN kStructBuffer = 16;
+const LONG kNullLength = -3;
+
+ccIndex BindingIndex(HSQLSTMT hstmt) {
+    TObjectCollection* bindings = Driver().pBindings;
+    if (!bindings) return -1;
+    for (ccIndex i = 0; i < bindings->getCount(); ++i)
+        if (static_cast<TColBind*>(bindings->at(i))->hstmt == hstmt) return i;
+    return -1;
+}
+
+LONG HostLength(SQLLEN indicator) {
+    if (indicator == SQL_NULL_DATA) return kNullLength;
+    if (indicator > INT32_MAX) return INT32_MAX;
+    if (indicator < INT32_MIN) return INT32_MIN;
+    return static_cast<LONG>(indicator);
+}
+
+BOOL IsBinary(int16_t nSqlType) {
+    return nSqlType == SQL_BINARY || nSqlType == SQL_VARBINARY || nSqlType == SQL_LONGVARBINARY;
+}
+
+int16_t ConvertDecimal(TBoundColumn FAR* col) {
+    // A text cut to the buffer ends at its last byte.
+    SQLLEN end = col->cbIndicator;
+    if (end < 0 || end > col->cbBuffer - 1) end = col->cbBuffer - 1;
+    col->lpBuffer[end] = '\0';
+    double value = std::strtod(col->lpBuffer, nullptr);
+    return TDoFormat::Double2Decimal(value, reinterpret_cast<BYTE*>(col->lpField),
+                                     static_cast<uint16_t>(col->nPrecision),
+                                     static_cast<uint16_t>(col->nScale));
+}
+
+} // namespace
+
+SMARTHEAP_CLASS_NEW_IMPL(TOdbcColBind)
+
+TOdbcColBind::TOdbcColBind(HSQLSTMT hstmt, int16_t FAR& status)
+    : TColBind(hstmt, status), pColumns(new TNSCollection(5, 5)) {
+    if (pColumns)
+        pColumns->shouldDelete = FALSE;
+    else
+        status = 1;
+}
+
+TOdbcColBind::~TOdbcColBind() {
+    if (!pColumns) return;
+    for (UINT i = 0; i < Count(); ++i) {
+        TBoundColumn* col = At(i);
+        OdbcFree(col->lpBuffer);
+        OdbcFree(col);
+    }
+    pColumns->removeAll();
+    delete pColumns;
+}
+
+TBoundColumn FAR* TOdbcColBind::Find(UINT nCol) const {
+    if (!pColumns) return nullptr;
+    for (UINT i = 0; i < Count(); ++i)
+        if (At(i)->nCol == nCol) return At(i);
+    return nullptr;
+}
+
+BOOL TOdbcColBind::Append(TBoundColumn FAR* pColumn) {
+    return pColumns && pColumns->insert(pColumn) >= 0;
+}
+
+TOdbcColBind FAR* FindBinding(HSQLSTMT hstmt) {
+    ccIndex i = BindingIndex(hstmt);
+    return i < 0 ? nullptr : static_cast<TOdbcColBind*>(Driver().pBindings->at(i));
+}
+
+void RemoveBinding(HSQLSTMT hstmt) {
+    ccIndex i = BindingIndex(hstmt);
+    if (i < 0) return;
+    TObjectCollection* bindings = Driver().pBindings;
+    auto* table = static_cast<TOdbcColBind*>(bindings->at(i));
+    bindings->atRemove(i);
+    delete table;
+}
+
+SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType) {
+    switch (nType) {
+    case 3:
+        return SQL_C_CHAR;
+    case 4:
+        return SQL_C_SLONG;
+    case 5:
+        return SQL_C_SSHORT;
+    case 6:
+        return SQL_C_FLOAT;
+    case 7:
+        return SQL_C_DOUBLE;
+    case 8:
+        return SQL_C_TIMESTAMP;
+    case 9:
+        return SQL_C_DATE;
+    case 10:
+        return SQL_C_TIME;
+    default:
+        return IsBinary(nSqlType) ? SQL_C_BINARY : SQL_C_CHAR;
+    }
+}
+
+void DateTimeText(int16_t nSqlType, const void FAR* lpStruct, LPSTR lpszText) {
+    SQL_TIMESTAMP_STRUCT ts;
+    std::memcpy(&ts, lpStruct, sizeof ts);
+    unsigned year = static_cast<uint16_t>(ts.year), month = ts.month, day = ts.day;
+    unsigned hour = ts.hour, minute = ts.minute, second = ts.second;
+    unsigned long fraction = ts.fraction;
+    if (nSqlType == SQL_DATE) {
+        hour = minute = second = 0;
+        fraction = 0;
+    } else if (nSqlType == SQL_TIME) {
+        // A time structure holds hour, minute and second in the first fields.
+        hour = year;
+        minute = month;
+        second = day;
+        year = month = day = 0;
+        fraction = 0;
+    }
+    // Values out of their ranges make a longer text, which is cut to the field.
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%06lu", year, month, day, hour,
+                  minute, second, fraction / 1000);
+    std::memcpy(lpszText, text, DATETIME_TEXT - 1);
+    lpszText[DATETIME_TEXT - 1] = '\0';
+}
+
+SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLength) {
+    TOdbcDriver& d = Driver();
+    SetContext(hstmt, d.ctxDbc);
+    if (!hstmt || !pField || !plLength) return SIF_INVALID_HANDLE;
+    if (!d.pBindings) return SIF_NOT_LOADED;
+
+    TOdbcColBind* table = FindBinding(hstmt);
+    if (!table) {
+        int16_t status = 0;
+        table = new TOdbcColBind(hstmt, status);
+        if (!table) return SIF_NO_MEMORY;
+        if (status != 0 || d.pBindings->insert(table) < 0) {
+            delete table;
+            return SIF_NO_MEMORY;
+        }
+    }
+    TColumnDesc* desc = nullptr;
+    int16_t result = FindColumn(hstmt, nCol, &desc);
+    if (result != SIF_OK) return result;
+
+    TBoundColumn* col = table->Find(nCol);
+    BOOL isNew = col == nullptr;
+    if (isNew) {
+        col = static_cast<TBoundColumn*>(OdbcAlloc(sizeof(TBoundColumn)));
+        if (!col) return SIF_NO_MEMORY;
+        std::memset(col, 0, sizeof *col);
+        col->nCol = nCol;
+    }
+    auto drop = [&](LPSTR buffer) {
+        OdbcFree(buffer);
+        if (isNew) OdbcFree(col);
+    };
+
+    LPSTR buffer = nullptr;
+    SQLLEN cbBuffer;
+    SQLPOINTER target;
+    switch (desc->nType) {
+    case 3:
+        cbBuffer = static_cast<SQLLEN>(desc->nPrecision) + kDecimalSlack;
+        break;
+    case 8:
+    case 9:
+    case 10:
+        cbBuffer = kStructBuffer;
+        break;
+    default:
+        cbBuffer = desc->lWidth < 0 ? 0 : desc->lWidth;
+        if (cbBuffer > kMaxBindSize) cbBuffer = kMaxBindSize;
+        break;
+    }
+    if (desc->nType == 3 || (desc->nType >= 8 && desc->nType <= 10)) {
+        buffer = static_cast<LPSTR>(OdbcAlloc(static_cast<size_t>(cbBuffer)));
+        if (!buffer) {
+            drop(nullptr);
+            return SIF_NO_MEMORY;
+        }
+        std::memset(buffer, 0, static_cast<size_t>(cbBuffer));
+        target = buffer;
+    } else {
+        target = pField;
+    }
+
+    d.bErrorFetched = FALSE;
+    result = MapReturn(Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol),
+                                      CTypeOf(desc->nType, desc->nSqlType), target, cbBuffer,
+                                      &col->cbIndicator));
+    if (result != SIF_OK) {
+        drop(buffer);
+        return result;
+    }
+    if (isNew && !table->Append(col)) {
+        // ODBC must not keep writing into what is freed here.
+        Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol), SQL_C_DEFAULT, nullptr, 0,
+                       nullptr);
+        drop(buffer);
+        return SIF_NO_MEMORY;
+    }
+    // A column bound again drops its earlier buffer, which ODBC no longer
+    // writes into.
+    OdbcFree(col->lpBuffer);
+    col->nType = desc->nType;
+    col->nSqlType = desc->nSqlType;
+    col->nPrecision = desc->nPrecision;
+    col->nScale = desc->nScale;
+    col->lpField = static_cast<LPSTR>(pField);
+    col->plLength = plLength;
+    col->lpBuffer = buffer;
+    col->cbBuffer = cbBuffer;
+    return SIF_OK;
+}
+
+SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
+    TOdbcDriver& d = Driver();
+    SetContext(hstmt, d.ctxDbc);
+    d.bErrorFetched = FALSE;
+    if (!StmtOf(hstmt)) return SIF_INVALID_HANDLE;
+    int16_t result = MapReturn(Odbc().Fetch(StmtOf(hstmt)));
+    if (result != SIF_OK) return result;
+    TOdbcColBind* table = FindBinding(hstmt);
+    if (!table) return SIF_OK;
+
+    UINT count = table->Count();
+    for (UINT i = 0; i < count; ++i) {
+        TBoundColumn* col = table->At(i);
+        *col->plLength = HostLength(col->cbIndicator);
+    }
+    for (UINT i = 0; i < count; ++i) {
+        TBoundColumn* col = table->At(i);
+        if (!col->lpBuffer) continue;
+        BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
+        if (col->nType == 3) {
+            if (!isNull) result = ConvertDecimal(col);
+        } else {
+            // A NULL date leaves an empty field, never the last row's value.
+            std::memset(col->lpField, 0, DATETIME_TEXT);
+            if (!isNull) DateTimeText(col->nSqlType, col->lpBuffer, col->lpField);
+            result = SIF_OK;
+        }
+    }
+    return result;
+}

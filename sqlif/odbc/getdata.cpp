@@ -1,0 +1,98 @@
+// Reading single values of the current row with the typed getters.  Each
+// getter reads in the C type of its own output, so a value never lands in
+// more bytes than the caller gave.
+#include <cstdlib>
+#include <cstring>
+
+#include <doformat.h>
+
+#include "odbcint.h"
+
+namespace {
+
+const SQLLEN kDecimalText = 64;
+
+// Reads the column into the buffer; the result, with -3 for NULL.
+int16_t Read(HSQLSTMT hstmt, UINT nCol, SQLSMALLINT cType, SQLPOINTER buffer, SQLLEN cbBuffer,
+             SQLRETURN FAR* prc = nullptr) {
+    TOdbcDriver& d = Driver();
+    SetContext(hstmt, d.ctxDbc);
+    d.bErrorFetched = FALSE;
+    if (!StmtOf(hstmt) || !buffer) return SIF_INVALID_HANDLE;
+    SQLLEN indicator = 0;
+    SQLRETURN rc = Odbc().GetData(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol), cType, buffer,
+                                  cbBuffer, &indicator);
+    if (prc) *prc = rc;
+    int16_t result = MapReturn(rc);
+    if (result == SIF_OK && indicator == SQL_NULL_DATA) return SIF_NO_DATA;
+    return result;
+}
+
+// A value read in place, 0 when it is NULL.
+template <class T> int16_t ReadValue(HSQLSTMT hstmt, UINT nCol, SQLSMALLINT cType, T FAR* pValue) {
+    if (!pValue) return Read(hstmt, nCol, cType, nullptr, 0);
+    *pValue = 0;
+    int16_t result = Read(hstmt, nCol, cType, pValue, sizeof(T));
+    if (result == SIF_NO_DATA) *pValue = 0;
+    return result;
+}
+
+int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
+    TColumnDesc* col = nullptr;
+    int16_t result = FindColumn(hstmt, nCol, &col);
+    *pnSqlType = col ? col->nSqlType : SQL_CHAR;
+    return result;
+}
+
+} // namespace
+
+SQLDRV_API GETCHARDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer, LONG cbBuffer) {
+    int16_t sqlType;
+    SqlTypeOf(hstmt, nCol, &sqlType);
+    SQLRETURN rc = SQL_SUCCESS;
+    int16_t result = Read(hstmt, nCol, CTypeOf(1, sqlType), lpBuffer, cbBuffer, &rc);
+    if (result == SIF_OK && rc == SQL_SUCCESS_WITH_INFO) return SIF_TRUNCATED;
+    return result;
+}
+
+SQLDRV_API GETDATETIMEDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer) {
+    int16_t sqlType;
+    int16_t result = SqlTypeOf(hstmt, nCol, &sqlType);
+    if (result != SIF_OK) return result;
+    if (!lpBuffer) return SIF_INVALID_HANDLE;
+    UINT type = sqlType == SQL_DATE ? 9 : sqlType == SQL_TIME ? 10 : 8;
+    SQL_TIMESTAMP_STRUCT ts;
+    std::memset(&ts, 0, sizeof ts);
+    result = Read(hstmt, nCol, CTypeOf(type, sqlType), &ts, sizeof ts);
+    if (result == SIF_OK || result == SIF_NO_DATA) std::memset(lpBuffer, 0, DATETIME_TEXT);
+    if (result == SIF_OK) DateTimeText(sqlType, &ts, lpBuffer);
+    return result;
+}
+
+SQLDRV_API GETDECIMALDATA(HSQLSTMT hstmt, UINT nCol, UINT nPrecision, UINT nScale,
+                          LPSTR lpDecimal) {
+    if (!lpDecimal) return Read(hstmt, nCol, SQL_C_CHAR, nullptr, 0);
+    char text[kDecimalText] = {};
+    int16_t result = Read(hstmt, nCol, SQL_C_CHAR, text, sizeof text);
+    if (result != SIF_OK) return result;
+    text[sizeof text - 1] = '\0';
+    return TDoFormat::Double2Decimal(std::strtod(text, nullptr), reinterpret_cast<BYTE*>(lpDecimal),
+                                     static_cast<uint16_t>(nPrecision),
+                                     static_cast<uint16_t>(nScale));
+}
+
+SQLDRV_API GETFLOATDATA(HSQLSTMT hstmt, UINT nCol, float FAR* pfValue) {
+    return ReadValue(hstmt, nCol, SQL_C_FLOAT, pfValue);
+}
+
+SQLDRV_API GETDOUBLEDATA(HSQLSTMT hstmt, UINT nCol, double FAR* pdValue) {
+    return ReadValue(hstmt, nCol, SQL_C_DOUBLE, pdValue);
+}
+
+SQLDRV_API GETINTEGERDATA(HSQLSTMT hstmt, UINT nCol, int16_t FAR* piValue) {
+    return ReadValue(hstmt, nCol, SQL_C_SSHORT, piValue);
+}
+
+SQLDRV_API GETLONGDATA(HSQLSTMT hstmt, UINT nCol, LONG FAR* plValue) {
+    return ReadValue(hstmt, nCol, SQL_C_SLONG, plValue);
+}

@@ -1,0 +1,12 @@
+// The error report of the latest database call.
+#pragma once
+
+#include "odbcint.h"
+
+enum { ERROR_MESSAGE_BUFFER = 512 };
+
+// Asks ODBC for the error of the last-call context's connection and
+// statement and keeps it as the reported error (the error-fetched flag is
+// set).  No error there gives an empty report and 0; -8 when the message
+// buffer cannot be had; another failure its code.
+ODBC_INTERNAL int16_t FetchError();

@@ -1,0 +1,26 @@
+// Creating tables and inserting rows: not offered yet.
+#include "odbcint.h"
+
+SQLDRV_API ALLOCTABLE(HSQLDBC, HSQLTABLE FAR* phTable, UINT) {
+    if (phTable) *phTable = nullptr;
+    return SIF_ERROR;
+}
+
+SQLDRV_API DEFINECOLUMN(HSQLDBC, HSQLTABLE, UINT, LPCSTR, UINT, LONG, UINT, UINT) {
+    return SIF_ERROR;
+}
+
+SQLDRV_API COMMITTABLE(HSQLDBC, HSQLTABLE, LPCSTR) { return SIF_ERROR; }
+
+SQLDRV_API FREETABLE(HSQLTABLE) { return SIF_OK; }
+
+SQLDRV_API ALLOCROW(HSQLDBC, HSQLTABLE, HSQLROW FAR* phRow) {
+    if (phRow) *phRow = nullptr;
+    return SIF_ERROR;
+}
+
+SQLDRV_API INSERTFIELD(HSQLDBC, HSQLTABLE, HSQLROW, LPVOID, LONG, UINT) { return SIF_ERROR; }
+
+SQLDRV_API COMMITROW(HSQLDBC, HSQLTABLE, HSQLROW) { return SIF_ERROR; }
+
+SQLDRV_API FREEROW(HSQLROW) { return SIF_OK; }
