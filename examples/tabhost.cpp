@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "demo_sql.h"
 
@@ -11,6 +12,7 @@
 #include <fmtentry.h>
 #include <hostapp.h>
 #include <hoststr.h>
+#include <portdemo.h>
 
 namespace {
 
@@ -47,6 +49,11 @@ int main(int argc, char** argv) {
 
     std::printf("\nValues rendered by format strings:\n");
     FormatDemoTable(stdout);
+
+    // A picture drawn through a port, saved where the demo keeps its files.
+    std::string png = std::string(KJ_DEMO_DIR) + "/picture.png";
+    std::printf("\nShapes drawn through a port: %s %s\n", png.c_str(),
+                SavePortDemo(png) ? "written" : "NOT written");
 
     // The SQL script behind the demo's data source: the bundled one unless
     // the command line names another.

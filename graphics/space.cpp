@@ -23,11 +23,18 @@ TPoint* CopyOf(TPoint* p, int16_t x, int16_t y) { return p ? p->Copy() : new TPo
 
 int16_t Abs16(int16_t v) { return int16_t(v < 0 ? -v : v); }
 
-// To the nearest multiple of g, halves away from zero, in 16 bits.
+// To the nearest multiple of g, halves away from zero; computed wider so a
+// point near the edge of the world snaps to the nearest multiple that fits.
 int16_t Snap(int16_t v, int16_t g) {
     if (g == 0) return v;
-    int16_t t = int16_t(v + (v < 0 ? -1 : 1) * (g / 2));
-    return int16_t(t - t % g);
+    int32_t t = int32_t(v) + (v < 0 ? -1 : 1) * (int32_t(g) / 2);
+    int32_t r = t - t % g;
+    int32_t step = g < 0 ? -int32_t(g) : int32_t(g);
+    while (r > INT16_MAX)
+        r -= step;
+    while (r < INT16_MIN)
+        r += step;
+    return int16_t(r);
 }
 
 // Takes over a part read from a stream in place of the one held.

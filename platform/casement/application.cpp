@@ -27,7 +27,7 @@ SMARTHEAP_CLASS_NEW_IMPL(TApplication)
 TApplication::TApplication(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance,
                            LPCSTR ACmdLine, int16_t ACmdShow)
     : TModule(AName, AnInstance, ACmdLine), hPrevInstance(APrevInstance), nCmdShow(ACmdShow),
-      MainWindow(nullptr) {
+      MainWindow(nullptr), KBHandlerWnd(nullptr) {
     Applications()[GetCurrentTask()] = this;
 }
 
@@ -46,4 +46,8 @@ TApplication* GetApplicationObject() {
     auto& apps = Applications();
     auto it = apps.find(GetCurrentTask());
     return it == apps.end() ? nullptr : it->second;
+}
+
+BOOL TApplication::ProcessAppMsg(MSG& Msg) {
+    return KBHandlerWnd && KBHandlerWnd->HWindow && KBHandlerWnd->PreProcessMsg(Msg);
 }

@@ -6,7 +6,7 @@
 
 #include "casementstate.h"
 #include "casementtest.h"
-#include "windobj.h"
+#include "dialog.h"
 
 namespace {
 
@@ -68,7 +68,11 @@ TWindowsObject* TModule::MakeWindow(TWindowsObject* AWindowsObject) {
         delete AWindowsObject;
         return nullptr;
     }
-    // Windows proper are made once the window topic is in; the object stands.
+    if (!AWindowsObject->Create()) {
+        Error(AWindowsObject->Status ? AWindowsObject->Status : int16_t(EM_INVALIDWINDOW));
+        delete AWindowsObject;
+        return nullptr;
+    }
     return AWindowsObject;
 }
 
@@ -85,8 +89,16 @@ int16_t TModule::ExecDialog(TWindowsObject* ADialog) {
         delete ADialog;
         return IDCANCEL;
     }
-    // No dialog can run modally yet: it is cancelled.
-    return IDCANCEL;
+    auto* dialog = dynamic_cast<TDialog*>(ADialog);
+    if (!dialog) {
+        Error(EM_INVALIDWINDOW);
+        delete ADialog;
+        return IDCANCEL;
+    }
+    int16_t result = dialog->Execute();
+    if (result < 0) Error(dialog->Status ? dialog->Status : int16_t(EM_INVALIDWINDOW));
+    delete dialog;
+    return result;
 }
 
 void TModule::Error(int16_t ErrorCode) {

@@ -2,14 +2,17 @@
 
 THostApp::THostApp(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
                    int16_t ACmdShow)
-    : TApplication(AName, AnInstance, APrevInstance, ACmdLine, ACmdShow), pMacroErrors(nullptr),
-      pHostData(&hostData), lpCmdWords{}, nDialogAnswer(IDCANCEL),
+    : THostApplication(AName, AnInstance, APrevInstance, ACmdLine, ACmdShow), nDialogAnswer(0),
       bRefuseWindows(FALSE), hostData{0, 0} {
+    pHostData = &hostData;
     MainWindow = new THostWindow(this);
     if (!MainWindow) Status = EM_INVALIDMAINWINDOW;
 }
 
 THostApp::~THostApp() {
+    // The windows go while the host's data is still there.
+    delete MainWindow;
+    MainWindow = nullptr;
     delete pMacroErrors;
     pMacroErrors = nullptr;
 }
@@ -25,6 +28,8 @@ TWindowsObject* THostApp::MakeWindow(TWindowsObject* AWindowsObject) {
 
 int16_t THostApp::ExecDialog(TWindowsObject* ADialog) {
     calls.push_back({THostCall::ExecDialogCall, ADialog, 0});
+    if (nDialogAnswer == 0) return TApplication::ExecDialog(ADialog);
+    delete ADialog;
     return nDialogAnswer;
 }
 

@@ -1,29 +1,15 @@
 // The sample host's application object.  The libraries read and write the
-// fields after TApplication's, in their order, and call MakeWindow,
-// ExecDialog and Error, which the host records.
+// fields of THostApplication and call MakeWindow, ExecDialog and Error,
+// which the host records.
 #pragma once
 
-#include <applicat.h>
-#include <nscoll.h>
+#include <hostappl.h>
 
-#include <cstddef>
 #include <vector>
 
 #include "hostwin.h"
 
-// The host data block: the temporary-file counter and the record limit.
-#pragma pack(push, 2)
-struct THostData {
-    uint16_t wTempFileCount;
-    int32_t lRecordLimit;
-};
-#pragma pack(pop)
-static_assert(sizeof(THostData) == 6, "the host data block keeps its size");
-static_assert(offsetof(THostData, lRecordLimit) == 2, "the record limit follows the counter");
-
-const int kCmdWords = 10;
-
-class THostApp : public TApplication {
+class THostApp : public THostApplication {
 public:
     // Makes the main window; the object becomes the calling task's.
     THostApp(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
@@ -35,11 +21,6 @@ public:
     int16_t ExecDialog(TWindowsObject* ADialog) override;
     void Error(int16_t ErrorCode) override;
 
-    // Fields of the host's interface with the libraries.
-    TNSCollection FAR* pMacroErrors; // null until the first macro error
-    THostData FAR* pHostData;
-    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved
-
     // What the libraries asked of the host, oldest first.
     struct THostCall {
         enum Kind { MakeWindowCall, ExecDialogCall, ErrorCall } kind;
@@ -47,8 +28,9 @@ public:
         int16_t code;
     };
     std::vector<THostCall> calls;
-    // ExecDialog answers this after running nothing (IDCANCEL at first);
-    // with bRefuseWindows MakeWindow fails and deletes the object.
+    // When not 0, ExecDialog answers this without running the dialog (which
+    // it deletes, as a run would); with bRefuseWindows MakeWindow fails and
+    // deletes the object.
     int16_t nDialogAnswer;
     BOOL bRefuseWindows;
 

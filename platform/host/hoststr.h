@@ -28,6 +28,16 @@
 #define IDS_DOSGENERALFAILURE 4308
 #define IDS_NOMEMORY 4316
 
+/* The box a long operation shows while it can be cancelled: a static text
+ * (100) and a Cancel button. */
+#define IDD_CANCELBOX 10955
+#define IDC_CANCELTEXT 100
+
+/* The format dialog's categories, a combo-box table: each group is a
+ * header, its formats and "..END.."; a group position holding "..END.."
+ * ends the table. */
+#define IDS_FORMATTABLE 6200
+
 /* Day and month names, Sunday and January first. */
 #define IDS_DAYNAME 5700
 #define IDS_DAYABBR 5707

@@ -1,14 +1,19 @@
-// The sample host's main window: an MDI frame that also holds the host's
-// printer for the print dialog.  Windows proper come later; for now it is
-// the object tree the libraries walk.
+// The sample host's main window: an MDI frame with its client window and a
+// menu whose Window pop-up lists the documents; it also holds the host's
+// printer for the print dialog.
 #pragma once
 
 #include <mdi.h>
+
+class TGPrinter;
 
 class THostWindow : public TMDIFrame {
 public:
     explicit THostWindow(TModule* AModule);
 
-    // The host's TGPrinter, null while there is none.
-    void FAR* pPrinter;
+    // The menu is made here when the window has none.
+    void SetupWindow() override;
+
+    // The host's printer, null while there is none.
+    TGPrinter FAR* pPrinter;
 };

@@ -290,7 +290,9 @@ TEST_F(Space, GridSnapping) {
     EXPECT_EQ(P(s.grid), (Pt{10, 0}));
     struct Case {
         int16_t v, snapped;
-    } cases[] = {{14, 10}, {15, 20}, {5, 10}, {-5, -10}, {4, 0}, {-4, 0}, {-14, -10}, {0, 0}};
+    } cases[] = {{14, 10}, {15, 20}, {5, 10}, {-5, -10}, {4, 0}, {-4, 0}, {-14, -10}, {0, 0},
+                   // near the edges the nearest multiple that fits
+                   {32767, 32760}, {32764, 32760}, {-32768, -32760}};
     for (const Case& c : cases) {
         TPoint p(c.v, 7);
         s.SnapToGrid(p);

@@ -16,9 +16,15 @@ public:
     classType isA() const override { return applicationClass; }
     const char* nameOf() const override { return "TApplication"; }
 
+    // TRUE when the active modeless window (WB_KBHANDLER) took the message
+    // as a dialog key; the message loop then leaves it.
+    virtual BOOL ProcessAppMsg(MSG& Msg);
+
     HINSTANCE hPrevInstance;
     int16_t nCmdShow;
     TWindowsObject* MainWindow;
+    // The active window whose dialog keys work, or null.
+    TWindowsObject* KBHandlerWnd;
 
     SMARTHEAP_CLASS_NEW
 };

@@ -21,7 +21,17 @@ enum : classType {
     moduleClass = 2001,
     applicationClass = 2002,
     windowsObjectClass = 2003,
-    mdiFrameClass = 2004
+    mdiFrameClass = 2004,
+    windowClass = 2005,
+    mdiClientClass = 2006,
+    dialogClass = 2007,
+    controlClass = 2008,
+    buttonClass = 2009,
+    staticClass = 2010,
+    editClass = 2011,
+    listBoxClass = 2012,
+    comboBoxClass = 2013,
+    scrollerClass = 2014
 };
 
 class TModule : public Object {
@@ -35,9 +45,11 @@ public:
     int isEqual(const Object& test) const override { return &test == this; }
     void printOn(std::ostream&) const override {}
 
-    // Creates the object's window; null is failure (the object is deleted).
+    // Creates the object's window and answers the object; null is failure
+    // (reported, and the object is deleted).
     virtual TWindowsObject* MakeWindow(TWindowsObject* AWindowsObject);
-    // Runs the dialog modally and answers its result (IDOK, IDCANCEL, ...).
+    // Runs the dialog modally, deletes it and answers its result (IDOK,
+    // IDCANCEL, ...; -1 when it could not be shown).
     virtual int16_t ExecDialog(TWindowsObject* ADialog);
     // Reports a failure of the library or the window classes.
     virtual void Error(int16_t ErrorCode);

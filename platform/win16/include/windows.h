@@ -7,3 +7,5 @@
 #include "win16/libentry.h"
 #include "win16/user.h"
 #include "win16/gdi.h"
+#include "win16/controls.h"
+#include "win16/dialog.h"

@@ -18,6 +18,8 @@ namespace {
 constexpr uint16_t kRtCursor = 1;
 constexpr uint16_t kRtBitmap = 2;
 constexpr uint16_t kRtIcon = 3;
+constexpr uint16_t kRtMenu = 4;
+constexpr uint16_t kRtDialog = 5;
 constexpr uint16_t kRtString = 6;
 constexpr uint16_t kRtRcdata = 10;
 
@@ -62,20 +64,19 @@ private:
     // Adding a type means adding its row and the handler of its body.
     static const std::vector<TypeKeyword>& TypeKeywords() {
         static const std::vector<TypeKeyword> k = {
-            {"RCDATA", kRtRcdata, &Parser::DataBody},
-            {"BITMAP", kRtBitmap, &Parser::BitmapBody},
-            {"CURSOR", kRtCursor, &Parser::FileBody},
-            {"ICON", kRtIcon, &Parser::FileBody},
+            {"RCDATA", kRtRcdata, &Parser::DataBody},   {"BITMAP", kRtBitmap, &Parser::BitmapBody},
+            {"CURSOR", kRtCursor, &Parser::FileBody},   {"ICON", kRtIcon, &Parser::FileBody},
+            {"DIALOG", kRtDialog, &Parser::DialogBody}, {"MENU", kRtMenu, &Parser::MenuBody},
         };
         return k;
     }
 
     static bool NotYetSupported(const std::string& word) {
         static const char* const k[] = {
-            "DIALOG",      "DIALOGEX", "MENU",     "MENUEX",       "ACCELERATORS",
-            "VERSIONINFO", "FONT",     "FONTDIR",  "MESSAGETABLE", "DLGINIT",
-            "TOOLBAR",     "HTML",     "LANGUAGE", "VERSION",      "CHARACTERISTICS",
-            "ANICURSOR",   "ANIICON",  "PLUGPLAY", "VXD",          "DLGINCLUDE"};
+            "DIALOGEX", "MENUEX",       "ACCELERATORS",    "VERSIONINFO", "FONT",
+            "FONTDIR",  "MESSAGETABLE", "DLGINIT",         "TOOLBAR",     "HTML",
+            "LANGUAGE", "VERSION",      "CHARACTERISTICS", "ANICURSOR",   "ANIICON",
+            "PLUGPLAY", "VXD",          "DLGINCLUDE"};
         for (const char* w : k)
             if (word == w) return true;
         return false;
@@ -267,6 +268,10 @@ private:
         }
         Take();
     }
+
+    void DialogBody(Resource& r) { r.data = DialogTemplate(t_, pos_, end_); }
+
+    void MenuBody(Resource& r) { r.data = MenuTemplate(t_, pos_, end_); }
 
     void FileBody(Resource& r) {
         if (Peek().kind != Tok::String) Fail(Peek().where, "expected a file name");

@@ -303,6 +303,15 @@ bool IsHeader(const std::string& path) {
 
 class Preprocessor {
 public:
+    explicit Preprocessor(const std::vector<std::string>& systemDirs) : systemDirs_(systemDirs) {
+        Macro invoked; // as the platform's compiler, so headers can tell
+        Token one;
+        one.kind = Tok::Number;
+        one.value = 1;
+        invoked.body.push_back(one);
+        macros_["RC_INVOKED"] = invoked;
+    }
+
     Preprocessed out;
 
     void ReadFile(const std::string& path, bool directivesOnly, int depth, const Location* from) {
@@ -483,10 +492,19 @@ private:
             sc.SkipLine();
         } else if (name == "include") {
             sc.SkipBlanks();
-            if (sc.Peek() == '<') { // the platform's headers are not searched
-                sc.Delimited('>');
+            if (sc.Peek() == '<') { // the platform's own headers, for their constants
+                std::string file = sc.Delimited('>');
                 sc.SkipLine();
-                return;
+                if (depth + 1 >= kMaxIncludeDepth) Fail(where, "includes nested too deeply");
+                for (const std::string& dir : systemDirs_) {
+                    fs::path target = (fs::path(dir) / file).lexically_normal();
+                    std::error_code ec;
+                    if (fs::is_regular_file(target, ec)) {
+                        ReadFile(target.string(), true, depth + 1, &where);
+                        return;
+                    }
+                }
+                return; // other system headers add nothing a script uses
             }
             if (sc.Peek() != '"') Fail(where, "#include needs a quoted file name");
             std::string file = sc.Delimited('"');
@@ -510,13 +528,14 @@ private:
         }
     }
 
+    std::vector<std::string> systemDirs_;
     std::map<std::string, Macro> macros_;
 };
 
 } // namespace
 
-Preprocessed Preprocess(const std::string& path) {
-    Preprocessor p;
+Preprocessed Preprocess(const std::string& path, const std::vector<std::string>& systemDirs) {
+    Preprocessor p(systemDirs);
     p.ReadFile(path, false, 0, nullptr);
     return std::move(p.out);
 }

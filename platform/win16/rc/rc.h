@@ -36,12 +36,14 @@ struct Token {
 };
 
 // The script's tokens with the directives done and the macros expanded, and
-// every file that was read.
+// every file that was read.  #include <name> is looked for in systemDirs
+// (the platform's headers, read for their directives); a name not found
+// there is passed over.
 struct Preprocessed {
     std::vector<Token> tokens;
     std::set<std::string> files;
 };
-Preprocessed Preprocess(const std::string& path);
+Preprocessed Preprocess(const std::string& path, const std::vector<std::string>& systemDirs);
 
 // A constant expression of numbers, ( ), unary - ~ ! + and the binary
 // operators * / % + - << >> & ^ | over the tokens from pos; it is long when
@@ -65,6 +67,14 @@ struct Resource {
 // Files named by the script are read relative to its folder and added to
 // script.files.
 std::vector<Resource> Parse(Preprocessed& script, const std::string& scriptPath);
+
+// The bytes of a dialog template: a DIALOG statement from its rectangle to
+// its END.
+std::vector<uint8_t> DialogTemplate(const std::vector<Token>& tokens, size_t& pos,
+                                    const Token& end);
+
+// The bytes of a menu template: a MENU statement from its BEGIN to its END.
+std::vector<uint8_t> MenuTemplate(const std::vector<Token>& tokens, size_t& pos, const Token& end);
 
 std::string Generate(const std::string& scriptPath, const std::vector<Resource>& resources);
 

@@ -82,3 +82,160 @@ int OpenDCs();
 void SetSysColor(int index, COLORREF color);
 
 } // namespace win16test
+
+namespace win16test {
+
+/* Pixels and journals of the GDI stand-in.  Every context draws into a
+ * 32-bit surface: a window's (from the window manager), a memory bitmap,
+ * the screen (display contexts) or a printer page.  Colours read back as
+ * COLORREF values (palette indexes resolved). */
+
+/* The pixel at device point (x, y) of the surface hdc draws on;
+ * CLR_INVALID outside it, for an information context or an unknown hdc. */
+COLORREF Pixel(HDC hdc, int x, int y);
+/* The same at client point (x, y) of a window. */
+COLORREF WindowPixel(HWND hwnd, int x, int y);
+/* Rows of text for a w x h area at device point (x, y): '.' where the
+ * pixel is paper, '#' where it is ink, '?' for any other colour; outside
+ * the surface ' '.  For small drawings checked exactly. */
+std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h,
+                                   COLORREF paper = 0xFFFFFF, COLORREF ink = 0);
+/* Saves the whole surface as an 8-bit RGB PNG (a relative path lands in
+ * the Windows directory); false when there is none or it cannot be written. */
+bool SavePng(HDC hdc, const std::string& path);
+bool SaveWindowPng(HWND hwnd, const std::string& path);
+
+/* Every GDI call that draws on a context or changes its state (queries are
+ * not recorded) since it was made, its journal was cleared or, for a context
+ * made before the first Reset, since the last Reset: one line per call with
+ * coordinates in device units, e.g. "Rectangle(10,10,50,40)",
+ * "SelectObject(Pen(PS_DASH,1,RGB(0,0,0)))", "TextOut(5,5,\"Total\")".
+ * A journal keeps its latest 65536 lines. */
+std::vector<std::string> Journal(HDC hdc);
+void ClearJournal(HDC hdc);
+/* The lines of every context of a window (GetDC, BeginPaint, ...) since
+ * the window was made or its journal cleared. */
+std::vector<std::string> WindowJournal(HWND hwnd);
+void ClearWindowJournal(HWND hwnd);
+
+/* The next creation of a pen, brush, font, bitmap, region or palette fails. */
+void FailNextGdiObject();
+/* GDI objects made since the last Reset and still there (a deleted object
+ * that is still selected counts until it is deselected). */
+int GdiObjectCount();
+
+} // namespace win16test
+
+#include <functional>
+#include <stdexcept>
+
+namespace win16test {
+
+/* Windows, the queue and input.  Windows and classes made before the first
+ * Reset (the start-up of linked libraries) outlive every Reset, and so do the
+ * classes of a library that stays loaded until it is freed; the others are
+ * destroyed by the next Reset, without a message, with the menus, timers,
+ * the queue, the clipboard, focus, capture and the key state.
+ *
+ * Input is posted to the queue as the keyboard and mouse would post it: mouse
+ * messages to the capture window, else to the window under the cursor (a
+ * disabled child leaves it to its parent), in its client coordinates, or as
+ * WM_NC... messages outside the client area; keys to the focus window, else
+ * as WM_SYSKEYDOWN/WM_SYSKEYUP to the active window (also while Alt is
+ * down).  GetKeyState follows the messages taken from the queue,
+ * GetAsyncKeyState the input as it is injected. */
+void MoveMouse(int x, int y); /* screen coordinates */
+/* VK_LBUTTON, VK_RBUTTON or VK_MBUTTON at the cursor. */
+void MouseDown(int button = VK_LBUTTON);
+void MouseUp(int button = VK_LBUTTON);
+/* Move, press and release at a point of a window's client area. */
+void Click(HWND hwnd, int x, int y, int button = VK_LBUTTON);
+void KeyDown(int vkey);
+void KeyUp(int vkey);
+/* Down and up. */
+void PressKey(int vkey);
+/* Each character as the keys of a US keyboard type it (Shift as needed), so
+ * TranslateMessage makes the WM_CHAR; a character no key makes is posted as
+ * WM_CHAR to the focus window. */
+void TypeText(const std::string& text);
+
+/* Dispatches every message that is waiting, WM_PAINT and the timers that are
+ * due included, until the queue is empty; answers how many.  A queue that
+ * never empties (a window posting to itself for ever) throws QueueStuck. */
+int Pump();
+/* Moves the clock by milliseconds, stopping at each moment a timer falls due
+ * to Pump, so that every timer fires as often as it would in that time. */
+void RunClock(DWORD milliseconds);
+
+/* A modal loop (a dialog, a message box, GetMessage, WaitMessage) found the
+ * queue empty with nothing scripted or due: the next action of WhenIdle runs,
+ * or, when none is left, QueueStuck is thrown, which fails the test with
+ * the loop's and the window's names instead of hanging it. */
+void ModalLoopIdle(HWND hwnd, const char* loop);
+/* An action for the next time a modal loop finds the queue empty (press a
+ * key, end a dialog, move the clock); actions run one per idle moment, in
+ * order. */
+void WhenIdle(std::function<void()> action);
+struct QueueStuck : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/* A system metric (SM_CXSCREEN, SM_CYCAPTION, ...); Reset restores the
+ * defaults of a VGA display.  SM_CXSCREEN and SM_CYSCREEN follow the
+ * display's size until they are set. */
+void SetSystemMetric(int index, int value);
+
+/* The next SetTimer fails (answers 0). */
+void FailNextTimer();
+/* Timers set and not yet killed. */
+int TimerCount();
+
+/* Whether a cursor handle (as GetCursor answers it) is the system cursor
+ * IDC_x (IDC_ARROW, IDC_WAIT, ...). */
+bool IsSystemCursor(HCURSOR hcur, LPCSTR idc);
+
+/* Help requests and beeps since Reset, oldest first. */
+struct HelpCall {
+    HWND hwnd;
+    std::string file;
+    UINT command;
+    DWORD_PTR data;
+    std::string key; /* the text for HELP_KEY, HELP_PARTIALKEY, HELP_COMMAND */
+};
+const std::vector<HelpCall>& HelpCalls();
+const std::vector<UINT>& Beeps();
+void ClearHelpAndBeeps();
+
+/* Windows made since the last Reset and not yet destroyed. */
+int WindowCount();
+
+} // namespace win16test
+
+namespace win16test {
+
+/* Dialogs made from templates are recorded as they come up.  A modal dialog,
+ * once it is up (WM_INITDIALOG done, the dialog shown), takes the next step
+ * scripted here before its loop reads a message: an answer ends it at once
+ * with that result; a script gets the dialog's window and may set texts,
+ * click, type or end it, and what it posts the loop then runs through
+ * IsDialogMessage.  With nothing scripted, or once the queue is empty again,
+ * the loop turns to WhenIdle's actions and ends the test when none is left.
+ * Reset empties the script and the record. */
+struct DialogShown {
+    std::string name; /* the template's, upper case; "#12" for a number; "" from memory */
+    std::string caption;
+    HWND hwnd;
+    HWND owner;
+    bool modal;
+    bool ended;
+    int result; /* what DialogBox answered; -1 until then */
+};
+void AnswerDialog(int result);
+void ScriptDialog(std::function<void(HWND)> script);
+/* The dialogs shown since Reset or ClearDialogs, oldest first. */
+const std::vector<DialogShown>& DialogsShown();
+void ClearDialogs();
+/* Clicks a control of a dialog at its centre, as the mouse would. */
+void ClickDlgItem(HWND hwndDlg, int idControl);
+
+} // namespace win16test

@@ -58,12 +58,33 @@ TEST(THostApp, IsTheTasksApplicationWithAnMdiMainWindow) {
     EXPECT_EQ(GetApplicationObject(), nullptr);
 }
 
+TEST(THostApp, TheMainWindowIsAnMdiFrameWithItsClientAndMenu) {
+    THostApp app("Tabulon", GetModuleHandle(nullptr), 0, "", 1);
+    auto* frame = static_cast<THostWindow*>(app.MainWindow);
+    ASSERT_EQ(app.MakeWindow(frame), frame);
+    HWND client = frame->ClientWnd->HWindow;
+    ASSERT_TRUE(IsWindow(client));
+    EXPECT_EQ(GetParent(client), frame->HWindow);
+    HMENU menu = GetMenu(frame->HWindow);
+    ASSERT_TRUE(menu);
+    char text[16];
+    GetMenuString(menu, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Window");
+    EXPECT_EQ(frame->ClientWnd->ClientAttr.hWindowMenu, GetSubMenu(menu, 1));
+
+    // The File menu's Exit ends the main window.
+    HWND h = frame->HWindow;
+    SendMessage(h, WM_COMMAND, GetMenuItemID(GetSubMenu(menu, 0), 0), 0);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(app.MainWindow, nullptr);
+}
+
 TEST(THostApp, RecordsWhatTheLibrariesAskOfIt) {
     THostApp app("Tabulon", GetModuleHandle(nullptr), 0, "", 1);
     auto* w = new TWindowsObject(nullptr);
     EXPECT_EQ(app.MakeWindow(w), w);
     delete w;
-    EXPECT_EQ(app.ExecDialog(nullptr), IDCANCEL);
+    EXPECT_EQ(app.ExecDialog(nullptr), IDCANCEL); // nothing to run
     app.nDialogAnswer = IDOK;
     EXPECT_EQ(app.ExecDialog(nullptr), IDOK);
     app.Error(EM_OUTOFMEMORY);

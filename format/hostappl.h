@@ -1,0 +1,46 @@
+// What the libraries know of the host's application object: the fields the
+// host's class adds after TApplication's, in this order (the host may keep
+// fields of its own between and after them).  The host derives its
+// application class from THostApplication.
+#pragma once
+
+#include <applicat.h>
+#include <nscoll.h>
+
+#include <cstddef>
+
+// The host data block: the temporary-file counter and the record limit.
+#pragma pack(push, 2)
+struct THostData {
+    uint16_t wTempFileCount;
+    int32_t lRecordLimit;
+};
+#pragma pack(pop)
+static_assert(sizeof(THostData) == 6, "the host data block keeps its size");
+static_assert(offsetof(THostData, lRecordLimit) == 2, "the record limit follows the counter");
+
+const int kCmdWords = 10;
+
+class THostApplication : public TApplication {
+public:
+    THostApplication(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
+                     int16_t ACmdShow)
+        : TApplication(AName, AnInstance, APrevInstance, ACmdLine, ACmdShow), pMacroErrors(nullptr),
+          pHostData(nullptr), lpCmdWords{} {}
+
+    TNSCollection FAR* pMacroErrors; // null until the first macro error
+    THostData FAR* pHostData;
+    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved
+};
+
+// The calling task's host application, or null when it has none (or its
+// application object is not the host's).
+inline THostApplication* GetHostApplication() {
+    return dynamic_cast<THostApplication*>(GetApplicationObject());
+}
+
+// The host data block, or null.
+inline THostData* GetHostData() {
+    THostApplication* app = GetHostApplication();
+    return app ? app->pHostData : nullptr;
+}
