@@ -570,7 +570,6 @@ extern "C" LRESULT WINAPI DefDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPA
     if (!d) return 0;
     auto proc = reinterpret_cast<DLGPROC>(GetWindowLong(hwndDlg, DWL_DLGPROC));
     if (proc) {
-        SetWindowLong(hwndDlg, DWL_MSGRESULT, 0);
         BOOL taken = proc(hwndDlg, uMsg, wParam, lParam);
         if (!IsWindow(hwndDlg)) return taken;
         switch (uMsg) {

@@ -477,3 +477,24 @@ TEST(Dialog, DialogUnitsComeFromTheSystemFontOrTheDialogsOwn) {
     EXPECT_EQ(client.right, u.right);
     DestroyWindow(f);
 }
+
+TEST(Dialog, ControlsAndDialogsGiveBackTheContextsAndFontsTheyTake) {
+    HWND owner = Owner();
+    // The second round takes nothing more than the first (which may leave
+    // the system colours' brushes that WM_CTLCOLOR hands out).
+    std::vector<int> counts;
+    for (int round = 0; round < 2; ++round) {
+        HWND f = CreateDialog(App(), "FONTDLG", owner, nullptr);
+        HWND d = CreateDialog(App(), "TESTDLG", owner, RecordingProc);
+        ShowWindow(d, SW_SHOW);
+        SendDlgItemMessage(f, IDC_COMBO, CB_ADDSTRING, 0, LPARAM("item"));
+        SendDlgItemMessage(f, IDC_COMBO, CB_SHOWDROPDOWN, TRUE, 0);
+        SetDlgItemText(d, IDC_NAME, "text");
+        win16test::Pump(); // everything paints
+        EXPECT_EQ(win16test::OpenDCs(), 0);
+        DestroyWindow(f);
+        DestroyWindow(d);
+        counts.push_back(win16test::GdiObjectCount());
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+}

@@ -261,7 +261,6 @@ LRESULT OnCreate(HWND hwnd, Combo& c, const CREATESTRUCT& cs) {
         c.list = CreateWindow("ComboLBox", "", WS_POPUP | listStyle, 0, 0, cs.cx,
                               std::max<int>(cs.cy, c.fieldHeight), hwnd, 0, hinst, nullptr);
     if (!c.list) return -1;
-    SendMessage(c.list, LBP_COMBO, 0, 0);
     if (Kind(hwnd) != CBS_DROPDOWNLIST) {
         DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT;
         if (style & CBS_AUTOHSCROLL) editStyle |= ES_AUTOHSCROLL;

@@ -64,22 +64,15 @@ HBRUSH CtlColor(HWND hwnd, HWND target, HDC hdc, int type) {
     return brush;
 }
 
-// One information context serves every measurement; a font is selected
-// only while it is measured, so that a font deleted by its owner goes.
-HDC& MeasuringContext() {
-    static HDC dc = 0;
-    return dc;
-}
-
-void ForgetMeasuringContext() { MeasuringContext() = 0; } // a reset takes the contexts
-
-const win16::detail::ResetHook forgetHook(ForgetMeasuringContext);
-
+// One information context, made as the stand-in loads so that it outlives
+// every reset, serves every measurement; a font is selected only while it
+// is measured, so that a font its owner deletes goes.
 HDC Measuring() {
-    HDC& dc = MeasuringContext();
-    if (!dc) dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    static HDC dc = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     return dc;
 }
+
+const HDC measuringAtLoad = Measuring();
 
 TEXTMETRIC FontMetrics(HFONT font) {
     TEXTMETRIC tm{};

@@ -68,7 +68,6 @@ bool ControlDown();
 constexpr UINT BMP_CLICK = WM_USER + 0x7F01;      // a button acts as if clicked
 constexpr UINT CBP_LISTNOTIFY = WM_USER + 0x7F02; // combo box: its list ended a drop-down
 constexpr UINT CBP_EDITKEY = WM_USER + 0x7F03;    // combo box: a key its edit does not use
-constexpr UINT LBP_COMBO = WM_USER + 0x7F04;      // list box: is a combo box's list
 constexpr UINT CBP_FOCUSTO = WM_USER + 0x7F05;    // combo box: where its edit's focus goes
 // CBP_LISTNOTIFY codes
 constexpr WPARAM kListPicked = 1;    // a click chose an item

@@ -751,7 +751,6 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_DIR:
         return LB_ERR;
-    case LBP_COMBO:
         l.comboList = true;
         return 0;
 
