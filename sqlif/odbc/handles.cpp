@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "odbcint.h"
+#include "tablecreate.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ SQLDRV_API TERMINATEDLL(void) {
     d.lpszMessage = nullptr;
     OdbcFree(d.lpszCurrDB);
     d.lpszCurrDB = nullptr;
+    DropTypeCatalogues();
     if (d.henv) Odbc().FreeEnv(d.henv);
     d.henv = SQL_NULL_HENV;
     d.bErrorFetched = FALSE;

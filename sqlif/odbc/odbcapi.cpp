@@ -9,7 +9,8 @@ const TOdbcApi driverManager = {
     &::SQLDriverConnect, &::SQLDisconnect, &::SQLSetStmtOption, &::SQLPrepare,
     &::SQLExecute,       &::SQLCancel,     &::SQLError,         &::SQLNumResultCols,
     &::SQLDescribeCol,   &::SQLBindCol,    &::SQLFetch,         &::SQLGetData,
-    &::SQLGetInfo,
+    &::SQLGetInfo,       &::SQLTables,     &::SQLColumns,       &::SQLGetTypeInfo,
+    &::SQLBindParameter,
 };
 
 const TOdbcApi* current = &driverManager;

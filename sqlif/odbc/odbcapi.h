@@ -32,6 +32,10 @@ struct TOdbcApi {
     decltype(&::SQLFetch) Fetch;
     decltype(&::SQLGetData) GetData;
     decltype(&::SQLGetInfo) GetInfo;
+    decltype(&::SQLTables) Tables;
+    decltype(&::SQLColumns) Columns;
+    decltype(&::SQLGetTypeInfo) GetTypeInfo;
+    decltype(&::SQLBindParameter) BindParameter;
 };
 
 // The driver manager's own entry points.
