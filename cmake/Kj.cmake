@@ -36,17 +36,24 @@ function(kj_resources target script)
   target_link_libraries(${target} PRIVATE win16)
 endfunction()
 
-# kj_test(<name> DIRS <dir>... [LIBS <lib>...]): one GoogleTest program per
-# library or stand-in, started from a fresh stand-in state for each test.
+# kj_test(<name> DIRS <dir>... [LIBS <lib>...] [LOCK <resource>]): one
+# GoogleTest program per library or stand-in, started from a fresh stand-in
+# state for each test.  Tests that share a resource outside the process (the
+# PostgreSQL database of the run) name it in LOCK, so ctest never runs two of
+# them at once.
 function(kj_test name)
-  cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "DIRS;LIBS" ${ARGN})
   kj_sources(srcs ${T_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE kj_testmain ${T_LIBS})
+  set(props ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KJ_BIN=${KJ_BIN}")
+  if(T_LOCK)
+    list(APPEND props RESOURCE_LOCK ${T_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${KJ_BIN}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KJ_BIN=${KJ_BIN}")
+    PROPERTIES ${props})
 endfunction()
 
 # kj_subdirs(<dir>...): adds each folder that has a CMakeLists.txt, so

@@ -1,5 +1,7 @@
 #include "graphic.h"
 
+#include "gregion.h"
+#include "marker.h"
 #include "port.h"
 #include "space.h"
 
@@ -62,12 +64,15 @@ int16_t TGraphic::Notify(int16_t code, void* data) {
     return parent ? parent->Notify(code, data) : 0;
 }
 
-// Until regions exist, a hit is a hit of the bounds.
+// The bounds rule out most points cheaply; the exact shape decides.
 BOOL TGraphic::Contains(TPoint* p) {
     if (!p) return 0;
     TMathRect b(0, 0, 0, 0);
     GetBoundsRect(b);
-    return b.TMathRect::Contains(p);
+    if (!b.TMathRect::Contains(p)) return 0;
+    TRegion region(1);
+    GetBoundsRegion(region);
+    return TPort::PointInRegion(&region, p);
 }
 
 BOOL TGraphic::ContainedInRect(TMathRect* r) {
@@ -84,12 +89,39 @@ BOOL TGraphic::VisibleInRect(TMathRect* r) {
     return (r->WhatSide(b.origin) & r->WhatSide(b.corner)) == 0;
 }
 
-// Marker sets and regions are pictures of their own; these take shape with
-// them.
-void TGraphic::MarkCorners(TPolymark&) {}
+// A degenerate rectangle gets one or two markers, a proper one four.
+void TGraphic::MarkCorners(TPolymark& marks) {
+    TMathRect b(0, 0, 0, 0);
+    GetBoundsRect(b);
+    TPoint o(b.Left(), b.Top());
+    marks.AddMark(&o);
+    if (b.Width() != 0) {
+        TPoint p(b.Right(), b.Top());
+        marks.AddMark(&p);
+    }
+    if (b.Height() != 0) {
+        TPoint p(b.Left(), b.Bottom());
+        marks.AddMark(&p);
+        if (b.Width() != 0) {
+            TPoint c(b.Right(), b.Bottom());
+            marks.AddMark(&c);
+        }
+    }
+}
+
 void TGraphic::Mark(TPolymark& marks) { MarkCorners(marks); }
-void TGraphic::GetBoundsRegion(TRegion&) {}
-void TGraphic::GetFastRegion(TRegion&) {}
+
+void TGraphic::GetBoundsRegion(TRegion& region) {
+    TGraphic* c = Copy();
+    if (c && region.Add(c) != 0) delete c;
+}
+
+void TGraphic::GetFastRegion(TRegion& region) {
+    TRectangle* r = new TRectangle(0, 0, 0, 0, 1);
+    if (!r) return;
+    GetBoundsRect(*r);
+    if (region.Add(r) != 0) delete r;
+}
 
 HRGN TGraphic::AsPhysicalRegion() { return TPort::AsRectRegion(this); }
 
@@ -102,9 +134,9 @@ void TGraphic::AlignToGrid(TGraphSpace* space) {
 
 void TGraphic::Invert(TPort* port) {
     if (!port) return;
-    TMathRect b(0, 0, 0, 0);
-    GetBoundsRect(b);
-    port->InvertRectangle(&b);
+    TRegion region(1);
+    GetBoundsRegion(region);
+    port->InvertRegion(&region);
 }
 
 void TGraphic::Invalidate(TPort* port) {

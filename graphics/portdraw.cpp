@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gregion.h"
 #include "port.h"
 #include "shapes.h"
 #include "space.h"
@@ -219,9 +220,23 @@ HRGN TPort::AsRoundRectRegion(TGraphic* g) {
     return CreateRoundRectRgn(b.Left(), b.Top(), b.Right(), b.Bottom(), d, d);
 }
 
-// Regions and vertex shapes bring their outlines with them; until they
-// exist a region is empty and a vertex shape draws nothing.
-HRGN TPort::AsPhysicalRegion(TRegion* r) { return r ? CreateRectRgn(0, 0, 0, 0) : 0; }
+// The union of the items' own regions.
+HRGN TPort::AsPhysicalRegion(TRegion* r) {
+    if (!r) return 0;
+    HRGN all = CreateRectRgn(0, 0, 0, 0);
+    if (!all) return 0;
+    for (int32_t i = 0; i < r->count; ++i) {
+        TGraphic* g = r->At(i);
+        HRGN part = g ? g->AsPhysicalRegion() : 0;
+        if (!part) continue;
+        CombineRgn(all, all, part, RGN_OR);
+        DeleteObject(part);
+    }
+    return all;
+}
+
+// Vertex shapes bring their outlines with them; until they exist a vertex
+// shape draws nothing.
 HRGN TPort::AsPolyRegion(TPolyshape*) { return 0; }
 void TPort::DrawPolygon(TPolygon*) {}
 void TPort::DrawPolyline(TPolyline*) {}

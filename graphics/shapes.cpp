@@ -1,5 +1,6 @@
 #include "shapes.h"
 
+#include "marker.h"
 #include "port.h"
 
 SMARTHEAP_CLASS_NEW_IMPL(TShape)
@@ -163,7 +164,10 @@ TLine* TLine::Copy() {
 }
 
 // Markers at the two ends only.
-void TLine::Mark(TPolymark&) {}
+void TLine::Mark(TPolymark& marks) {
+    marks.AddMark(origin);
+    marks.AddMark(corner);
+}
 
 void TLine::DrawOn(TPort* port) {
     if (port) port->DrawLine(this);
