@@ -315,8 +315,7 @@ TEST(Dibs, LoadBitmapReadsTheModulesBitmapResource) {
             mine << " " << int(GetRValue(c)) << "," << int(GetGValue(c)) << ","
                  << int(GetBValue(c));
         }
-    const char* src = std::getenv("KJ_SOURCE_DIR");
-    std::string path = std::string(src ? src : "/work/main") + "/tests/platform/win16/tiny.bmp";
+    std::string path = std::string(KJ_TEST_SOURCE_DIR) + "/tiny.bmp";
     std::string pil = Python("from PIL import Image\n"
                              "im = Image.open('" +
                              path +
