@@ -9,6 +9,7 @@
 #include "port.h"
 #include "shapes.h"
 #include "space.h"
+#include "vertex.h"
 
 namespace {
 
@@ -145,16 +146,30 @@ void TPort::SetUpdateRect(TMathRect* r) {
     if (rgn) DeleteObject(rgn);
 }
 
+// The clip follows the graphic's own outline, not only its bounds.
 void TPort::SetUpdateRegion(TGraphic* g) {
-    // The graphic's own outline comes with regions; till then its bounds.
-    SetUpdateRect(g);
+    if (!IsAssociated() || !hdc) return;
+    if (!g) {
+        SetUpdateRect(nullptr);
+        return;
+    }
+    TRegion region(1);
+    g->GetBoundsRegion(region);
+    for (int32_t i = 0; i < region.count; ++i)
+        if (TGraphic* s = region.At(i)) s->ConvertToDisplay(space);
+    HRGN rgn = AsPhysicalRegion(&region);
+    if (!rgn) return;
+    SelectClipRgn(hdc, rgn);
+    DeleteObject(rgn);
 }
 
 void TPort::ExcludeUpdateRegion(TGraphic* g) {
     if (!hdc || !g) return;
-    TMathRect b(0, 0, 0, 0);
-    g->GetBoundsRect(b);
-    ExcludeUpdateRect(&b);
+    TRegion region(1);
+    g->GetBoundsRegion(region);
+    for (int32_t i = 0; i < region.count; ++i)
+        if (TGraphic* s = region.At(i))
+            ExcludeClipRect(hdc, s->Left(), s->Top(), s->Right(), s->Bottom());
 }
 
 void TPort::ExcludeUpdateRect(TMathRect* r) {
@@ -235,11 +250,28 @@ HRGN TPort::AsPhysicalRegion(TRegion* r) {
     return all;
 }
 
-// Vertex shapes bring their outlines with them; until they exist a vertex
-// shape draws nothing.
-HRGN TPort::AsPolyRegion(TPolyshape*) { return 0; }
-void TPort::DrawPolygon(TPolygon*) {}
-void TPort::DrawPolyline(TPolyline*) {}
+// A curve that was never rendered has no points: it gives no region and
+// draws nothing.
+HRGN TPort::AsPolyRegion(TPolyshape* p) {
+    if (!p) return 0;
+    int16_t n = p->Count();
+    POINT* pts = p->Physical();
+    return pts && n >= 0 ? CreatePolygonRgn(pts, n, ALTERNATE) : 0;
+}
+
+void TPort::DrawPolygon(TPolygon* p) {
+    if (!hdc || !p) return;
+    int16_t n = p->Count();
+    POINT* pts = p->Physical();
+    if (pts && n > 0) Polygon(hdc, pts, n);
+}
+
+void TPort::DrawPolyline(TPolyline* p) {
+    if (!hdc || !p) return;
+    int16_t n = p->Count();
+    POINT* pts = p->Physical();
+    if (pts && n > 0) Polyline(hdc, pts, n);
+}
 
 BOOL TPort::PointInRegion(TRegion* r, TPoint* p) {
     if (!r || !p) return 0;
