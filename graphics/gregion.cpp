@@ -39,28 +39,8 @@ void* TRegion::read(ipstream& is) {
     if (count > 0) FreeAll();
     TShape::read(is);
     if (!textPen) textPen = NullTextPen;
-    int16_t form = 0;
-    is >> form;
-    int32_t n = form;
-    if (form < 0) {
-        n = 0;
-        is >> n;
-    }
     count = 0;
-    for (int32_t i = 0; i < n && !is.fail(); ++i) {
-        TGraphic* g = nullptr;
-        is >> g;
-        if (is.fail()) {
-            if (g && IndexOf(g) < 0) delete g;
-            break;
-        }
-        if (g && FastAdd(g) != 0) {
-            // A back-referenced item is in the list already.
-            if (IndexOf(g) < 0) delete g;
-            is.error(peNoMemory);
-            break;
-        }
-    }
+    ReadItems(is);
     return this;
 }
 

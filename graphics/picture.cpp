@@ -573,6 +573,13 @@ void* TPicture::read(ipstream& is) {
     TTextPen* t = nullptr;
     is.readOwned(t);
     if (t) textPen = t;
+    ReadItems(is);
+    return this;
+}
+
+// The stored item list: a 16-bit count, or -1 and a 32-bit count, then the
+// items.  Reading stops at the first item that fails or is not a graphic.
+void TPicture::ReadItems(ipstream& is) {
     int16_t form = 0;
     is >> form;
     int32_t n = form;
@@ -580,15 +587,34 @@ void* TPicture::read(ipstream& is) {
         n = 0;
         is >> n;
     }
-    if (!is.good()) return this;
+    if (!is.good()) return;
+    // A selection refers to its items; a picture owns them.
+    const bool owns = ownsItems && !dynamic_cast<TSubpicture*>(this);
     for (int32_t i = 0; i < n; ++i) {
         ipstream::PointerRead r = is.readPointer(&ipstream::Accepts<TGraphic>);
-        if (!r.done || !is.good()) break;
+        if (!r.done) break;
         TGraphic* g = r.obj ? dynamic_cast<TGraphic*>(r.obj) : nullptr;
+        if (!is.good()) {
+            // Built here and broken off: nobody else holds it.
+            if (g && !r.backRef && g != this && IndexOf(g) < 0) delete g;
+            break;
+        }
+        // A list that names itself would delete itself with its items.
+        if (g == this) {
+            is.error(peInvalidFormat);
+            break;
+        }
+        // A selection only refers to graphics that a picture of the stream
+        // owns: a graphic built for it would belong to no one.
+        if (g && !owns && !r.backRef) {
+            delete g;
+            is.error(peInvalidType);
+            break;
+        }
         // A back-reference to a graphic that another owner of the stream
         // holds (an item of a nested picture, say) comes as a copy; only a
         // repeat within this picture shares the object.
-        if (g && r.backRef && ownsItems && IndexOf(g) < 0) {
+        if (g && r.backRef && owns && IndexOf(g) < 0) {
             g = g->Copy();
             if (!g) {
                 is.error(peNoMemory);
@@ -602,5 +628,5 @@ void* TPicture::read(ipstream& is) {
             break;
         }
     }
-    return this;
 }
+

@@ -38,6 +38,7 @@ public:
 protected:
     void write(opstream& os) override;
     void* read(ipstream& is) override;
+    void ReadItems(ipstream& is);
 
 public:
     void SetTextPen(TTextPen* t) override;

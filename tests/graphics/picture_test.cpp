@@ -448,6 +448,18 @@ TEST(Pictures, AnItemOfANestedPictureComesBackAsACopy) {
     EXPECT_EQ(Of(*r.obj->At(1)), (Box{1, 2, 3, 4}));
 }
 
+// A selection stored without its picture names graphics that nobody would
+// own once read: the reader refuses it rather than keep them.
+TEST(Pictures, AStoredSelectionOnlyRefersToAPicturesGraphics) {
+    TPicture owner(1, 0, 10);
+    TGraphic* g = Rect(1, 2, 3, 4);
+    owner.Add(g);
+    TSubpicture sel(1, 0, 10);
+    sel.Add(g);
+    Read<TPicture> r(Stored(static_cast<TPicture*>(&sel)));
+    EXPECT_FALSE(r.is.good());
+}
+
 // A copy that shares the text pen gets its own before it is written, and the
 // source keeps its pen.
 TEST(Pictures, SharedTextPenIsWrittenAsItsOwn) {
