@@ -199,38 +199,29 @@ SQLDRV_API GETCOLNAME(HSQLSTMT hstmt, UINT nCol, LPSTR lpszName, UINT cbName) {
     return SIF_OK;
 }
 
-SQLDRV_API GETCOLTYPE(HSQLSTMT hstmt, UINT nCol, UINT FAR* pnType) {
+// One field of a described column into the caller's cell.
+template <class T, class F>
+static int16_t ColumnField(HSQLSTMT hstmt, UINT nCol, T FAR* out, F TColumnDesc::*field) {
     TColumnDesc* col = nullptr;
     int16_t result = FindColumn(hstmt, nCol, &col);
     if (result != SIF_OK) return result;
-    if (!pnType) return SIF_INVALID_HANDLE;
-    *pnType = col->nType;
+    if (!out) return SIF_INVALID_HANDLE;
+    *out = T(col->*field);
     return SIF_OK;
+}
+
+SQLDRV_API GETCOLTYPE(HSQLSTMT hstmt, UINT nCol, UINT FAR* pnType) {
+    return ColumnField(hstmt, nCol, pnType, &TColumnDesc::nType);
 }
 
 SQLDRV_API GETCOLWIDTH(HSQLSTMT hstmt, UINT nCol, LONG FAR* plWidth) {
-    TColumnDesc* col = nullptr;
-    int16_t result = FindColumn(hstmt, nCol, &col);
-    if (result != SIF_OK) return result;
-    if (!plWidth) return SIF_INVALID_HANDLE;
-    *plWidth = col->lWidth;
-    return SIF_OK;
+    return ColumnField(hstmt, nCol, plWidth, &TColumnDesc::lWidth);
 }
 
 SQLDRV_API GETCOLPRECISION(HSQLSTMT hstmt, UINT nCol, UINT FAR* pnPrecision) {
-    TColumnDesc* col = nullptr;
-    int16_t result = FindColumn(hstmt, nCol, &col);
-    if (result != SIF_OK) return result;
-    if (!pnPrecision) return SIF_INVALID_HANDLE;
-    *pnPrecision = col->nPrecision;
-    return SIF_OK;
+    return ColumnField(hstmt, nCol, pnPrecision, &TColumnDesc::nPrecision);
 }
 
 SQLDRV_API GETCOLSCALE(HSQLSTMT hstmt, UINT nCol, UINT FAR* pnScale) {
-    TColumnDesc* col = nullptr;
-    int16_t result = FindColumn(hstmt, nCol, &col);
-    if (result != SIF_OK) return result;
-    if (!pnScale) return SIF_INVALID_HANDLE;
-    *pnScale = col->nScale;
-    return SIF_OK;
+    return ColumnField(hstmt, nCol, pnScale, &TColumnDesc::nScale);
 }

@@ -158,14 +158,23 @@ extern "C" int WINAPI GetMapMode(HDC hdc) {
     return dc ? dc->a.mapMode : 0;
 }
 
-extern "C" DWORD WINAPI SetWindowOrg(HDC hdc, int nXOrigin, int nYOrigin) {
+// The four origin calls: set or move one origin, answering the old one.
+static DWORD MoveOrigin(HDC hdc, const char* call, bool offset, int32_t DcAttrs::*x,
+                        int32_t DcAttrs::*y, int nX, int nY) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
-    Journal(*dc, Pair("SetWindowOrg", nXOrigin, nYOrigin));
-    DWORD old = Pack(dc->a.winOrgX, dc->a.winOrgY);
-    dc->a.winOrgX = int16_t(nXOrigin);
-    dc->a.winOrgY = int16_t(nYOrigin);
+    Journal(*dc, Pair(call, nX, nY));
+    int32_t& ox = dc->a.*x;
+    int32_t& oy = dc->a.*y;
+    DWORD old = Pack(ox, oy);
+    ox = int16_t(offset ? ox + nX : nX);
+    oy = int16_t(offset ? oy + nY : nY);
     return old;
+}
+
+extern "C" DWORD WINAPI SetWindowOrg(HDC hdc, int nXOrigin, int nYOrigin) {
+    return MoveOrigin(hdc, "SetWindowOrg", false, &DcAttrs::winOrgX, &DcAttrs::winOrgY, nXOrigin,
+                      nYOrigin);
 }
 
 extern "C" DWORD WINAPI GetWindowOrg(HDC hdc) {
@@ -174,23 +183,13 @@ extern "C" DWORD WINAPI GetWindowOrg(HDC hdc) {
 }
 
 extern "C" DWORD WINAPI OffsetWindowOrg(HDC hdc, int nXOffset, int nYOffset) {
-    Dc* dc = FindDc(hdc);
-    if (!dc) return 0;
-    Journal(*dc, Pair("OffsetWindowOrg", nXOffset, nYOffset));
-    DWORD old = Pack(dc->a.winOrgX, dc->a.winOrgY);
-    dc->a.winOrgX = int16_t(dc->a.winOrgX + nXOffset);
-    dc->a.winOrgY = int16_t(dc->a.winOrgY + nYOffset);
-    return old;
+    return MoveOrigin(hdc, "OffsetWindowOrg", true, &DcAttrs::winOrgX, &DcAttrs::winOrgY, nXOffset,
+                      nYOffset);
 }
 
 extern "C" DWORD WINAPI SetViewportOrg(HDC hdc, int nXOrigin, int nYOrigin) {
-    Dc* dc = FindDc(hdc);
-    if (!dc) return 0;
-    Journal(*dc, Pair("SetViewportOrg", nXOrigin, nYOrigin));
-    DWORD old = Pack(dc->a.vpOrgX, dc->a.vpOrgY);
-    dc->a.vpOrgX = int16_t(nXOrigin);
-    dc->a.vpOrgY = int16_t(nYOrigin);
-    return old;
+    return MoveOrigin(hdc, "SetViewportOrg", false, &DcAttrs::vpOrgX, &DcAttrs::vpOrgY, nXOrigin,
+                      nYOrigin);
 }
 
 extern "C" DWORD WINAPI GetViewportOrg(HDC hdc) {
@@ -199,13 +198,8 @@ extern "C" DWORD WINAPI GetViewportOrg(HDC hdc) {
 }
 
 extern "C" DWORD WINAPI OffsetViewportOrg(HDC hdc, int nXOffset, int nYOffset) {
-    Dc* dc = FindDc(hdc);
-    if (!dc) return 0;
-    Journal(*dc, Pair("OffsetViewportOrg", nXOffset, nYOffset));
-    DWORD old = Pack(dc->a.vpOrgX, dc->a.vpOrgY);
-    dc->a.vpOrgX = int16_t(dc->a.vpOrgX + nXOffset);
-    dc->a.vpOrgY = int16_t(dc->a.vpOrgY + nYOffset);
-    return old;
+    return MoveOrigin(hdc, "OffsetViewportOrg", true, &DcAttrs::vpOrgX, &DcAttrs::vpOrgY, nXOffset,
+                      nYOffset);
 }
 
 extern "C" DWORD WINAPI SetWindowExt(HDC hdc, int nXExtent, int nYExtent) {
