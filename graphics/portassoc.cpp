@@ -119,23 +119,3 @@ void TPort::PaintEnd(const TPaintSave& save) {
     bStockFont = save.bStock[2];
     bStockPalette = save.bStock[3];
 }
-
-// ---- windows ----
-
-// A port on a window gets its context from the graphics window, which draws
-// its picture through the port when it paints; these come with that window.
-BOOL TPort::Associate(TGWindow* w) {
-    if (kind == pkPrinter) return 1;
-    if (!w) return 0;
-    return 0;
-}
-
-void TPort::DissociateWindow() {
-    if (kind != pkWindow) return;
-    Cleanup();
-    hdc = 0;
-    pAssociated = nullptr;
-    kind = pkNone;
-}
-
-void TPort::Paint(TGWindow*) {}

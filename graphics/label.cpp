@@ -1,0 +1,4 @@
+#include "label.h"
+
+TPrinterIC* TLabel::PrinterIC = nullptr;
+TPoint* TIcon::StdSize = nullptr;

@@ -1,0 +1,4 @@
+#include "options.h"
+
+int16_t TOptionsFile::nBitmapDisplayMode = 0;
+int16_t TOptionsFile::nBitmapPrintMode = 0;
