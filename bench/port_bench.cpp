@@ -1,8 +1,9 @@
 // Drawing shapes through a port beside the same GDI calls made directly: 10
 // 000 rectangles, ellipses, rounded rectangles and lines with 20 distinct
-// pens and brushes, on a screen context.  The port makes a device pen and
-// brush for every shape it draws; the first baseline makes the same calls
-// by hand, the second selects 20 pens and brushes made once.
+// pens and brushes, on a screen context.  The port takes its pens from the
+// screen information context's cache and makes a brush for every shape; the
+// first baseline makes a pen and a brush per shape by hand, the second
+// selects 20 pens and brushes made once.
 #include <benchmark/benchmark.h>
 #include <port.h>
 #include <shapes.h>

@@ -78,18 +78,30 @@ private:
     TICPenEntry* MakePen(TPen* pen);
     TICBrushEntry* MakeBrush(TBrush* brush);
     TICFontEntry* MakeFont(TTextPen* pen);
-    void ForgetOwnSelection(HDC dc);
+    // A port selected into the own context: what the context holds is no
+    // longer what the entries and the memo of its modes say.
+    void ForgetOwnSelection(HDC dc, bool pen, bool font);
+    void SetOwnRop(int16_t rop);
+    void SetOwnBkMode(int16_t mode);
+    void SetOwnTextColor(COLORREF c);
+    void SetOwnBkColor(COLORREF c);
+
+    // The modes and colours last set on the own context; unknown (-1 / not
+    // valid) until set, and again after a port drew on it.
+    int16_t ownRop, ownBkMode;
+    COLORREF ownTextColor, ownBkColor;
+    bool ownTextColorSet, ownBkColorSet;
 };
 
 // The display's context, one for the life of the library.
-class TScreenIC : public TPortIC {
+class TScreenIC final : public TPortIC {
 public:
     TScreenIC();
     ~TScreenIC();
 };
 
 // A printer's context: the print job's own (borrowed), or one it opened.
-class TPrinterIC : public TPortIC {
+class TPrinterIC final : public TPortIC {
 public:
     // Borrowed: the print job stores its context into hdc.
     TPrinterIC();
@@ -100,5 +112,6 @@ public:
 };
 
 // The shared screen information context; null before the library's
-// start-up has made it.
+// start-up has made it, and when the display gave no context.
+extern TScreenIC* gpScreenIC;
 extern "C" TScreenIC* FAR PASCAL _GetScreenICPtr();

@@ -5,6 +5,8 @@
 #include <applicat.h>
 
 #include "graphic.h"
+#include "ic.h"
+#include "label.h"
 #include "space.h"
 #include "tools.h"
 
@@ -177,7 +179,9 @@ void* TLogPort::read(ipstream& is) {
 
 TPort::TPort()
     : hdc(0), hPhysBrush(0), hPhysPalette(0), kind(pkNone), bStockPen(1), bStockBrush(1),
-      bStockFont(1), bStockPalette(1) {}
+      bStockFont(1), bStockPalette(1) {
+    if (!pScreenIC) pScreenIC = _GetScreenICPtr();
+}
 
 TPort::TPort(StreamableInit) : TPort() {}
 
@@ -236,8 +240,24 @@ BOOL TPort::SelectInto(int16_t& stockFlag, HGDIOBJ obj, BOOL own) {
     return TRUE;
 }
 
+// While a printer's information context exists (a print job runs, or text
+// is measured for a printer) pens and fonts come from its caches, otherwise
+// from the screen's; the context keeps what it selects.
+static TPortIC* CachingIC() {
+    if (TLabel::PrinterIC) return TLabel::PrinterIC;
+    return TPort::pScreenIC;
+}
+
 void TPort::SetPhysicalPen() {
     if (!hdc || !pen) return;
+    if (TPortIC* ic = CachingIC()) {
+        if (!bStockPen) {
+            if (HGDIOBJ old = SelectObject(hdc, GetStockObject(BLACK_PEN))) DeleteObject(old);
+            bStockPen = 1;
+        }
+        ic->SetPen(hdc, pen);
+        return;
+    }
     HPEN p = CreatePen(LineStyles[SymLineStyle(pen->style)], pen->width, ColorOf(pen->color));
     if (p) SelectInto(bStockPen, p, TRUE);
     SetROP2(hdc, ComboModes[SymComboMode(pen->combo)]);
@@ -252,6 +272,14 @@ void TPort::SetPhysicalBrush() {
 
 void TPort::SetPhysicalTextPen() {
     if (!hdc || !textPen) return;
+    if (TPortIC* ic = CachingIC()) {
+        if (!bStockFont) {
+            if (HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT))) DeleteObject(old);
+            bStockFont = 1;
+        }
+        ic->SetTextPen(hdc, textPen);
+        return;
+    }
     TSymFont f = SymFont(textPen->font);
     if (f == 1 || f == 2)
         SelectInto(bStockFont, GetStockObject(SYSTEM_FONT), FALSE);

@@ -52,19 +52,3 @@ int16_t TGraphSpace::AspectCorr() {
                                        Height(in->world) * Width(px->world));
     return int16_t((r + 5) / 10);
 }
-
-namespace {
-
-// The library starts with standard spaces of the display.
-struct DisplaySpaces {
-    DisplaySpaces() {
-        HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-        if (!ic) return;
-        TPoint pixels(int16_t(GetDeviceCaps(ic, HORZRES)), int16_t(GetDeviceCaps(ic, VERTRES)));
-        TPoint mm(int16_t(GetDeviceCaps(ic, HORZSIZE)), int16_t(GetDeviceCaps(ic, VERTSIZE)));
-        DeleteDC(ic);
-        TGraphSpace::InitStdSpaces(&pixels, &mm);
-    }
-} displaySpaces;
-
-} // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <objstrm.h>
+#include <ic.h>
+#include <label.h>
 #include <port.h>
 
 #include <cstdlib>
@@ -83,5 +85,25 @@ inline void ResetUserPatterns() {
     for (int16_t p = kFirstUserPattern; p <= kLastUserPattern; ++p)
         TPort::AddBrushPattern(p, "ten");
 }
+
+// While one lives, ports realise their pens and fonts themselves, as they do
+// when the display gave the library no information context.
+struct DirectTools {
+    DirectTools() : screen(gpScreenIC), portCopy(TPort::pScreenIC), printer(TLabel::PrinterIC) {
+        gpScreenIC = nullptr;
+        TPort::pScreenIC = nullptr;
+        TLabel::PrinterIC = nullptr;
+    }
+    ~DirectTools() {
+        gpScreenIC = screen;
+        TPort::pScreenIC = portCopy;
+        TLabel::PrinterIC = printer;
+    }
+    DirectTools(const DirectTools&) = delete;
+    DirectTools& operator=(const DirectTools&) = delete;
+    TScreenIC* screen;
+    TPortIC* portCopy;
+    TPrinterIC* printer;
+};
 
 } // namespace graphtest

@@ -169,6 +169,8 @@ TEST_F(PolyPorts, PolyRegions) {
 }
 
 TEST_F(PolyPorts, UpdateRegionFollowsTheOutline) {
+    graphtest::DirectTools direct; // the tools made by the port itself
+    port.Setup();
     int objects = win16test::GdiObjectCount();
     TEllipse oval(10, 10, 50, 40, 1);
     port.SetUpdateRegion(&oval);

@@ -97,6 +97,7 @@ TEST_F(Ports, NullToolsAreIgnored) {
 }
 
 TEST_F(Ports, ToolsAreRealisedWhenAssociated) {
+    DirectTools direct; // the tools made by the port itself
     TPort port;
     auto pen = MakePen(RGB(255, 0, 0), 3, 2);
     port.SetPen(pen.get());
@@ -138,6 +139,7 @@ TEST_F(Ports, ToolsAreRealisedWhenAssociated) {
 }
 
 TEST_F(Ports, EndingAnAssociationGivesEverythingBack) {
+    DirectTools direct; // the tools made by the port itself
     int dcs = win16test::OpenDCs();
     int objects = win16test::GdiObjectCount();
     {
@@ -480,6 +482,7 @@ TEST_F(Ports, InvalidatingAWindow) {
 }
 
 TEST_F(Ports, PaintKeepsTheOuterAssociation) {
+    DirectTools direct; // the tools made by the port itself
     TTestPort port;
     int objects = win16test::GdiObjectCount();
     ASSERT_TRUE(port.AssociateScreen());

@@ -1,0 +1,6 @@
+// The graphics library's module object, made when the library loads.
+#pragma once
+
+#include <module.h>
+
+extern TModule FAR* lpVglModule;
