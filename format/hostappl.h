@@ -30,7 +30,7 @@ public:
 
     TNSCollection FAR* pMacroErrors; // null until the first macro error
     THostData FAR* pHostData;
-    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved
+    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved; blocks of new char[]
 };
 
 // The calling task's host application, or null when it has none (or its

@@ -15,6 +15,10 @@ THostApp::~THostApp() {
     MainWindow = nullptr;
     delete pMacroErrors;
     pMacroErrors = nullptr;
+    for (LPSTR& word : lpCmdWords) {
+        delete[] word;
+        word = nullptr;
+    }
 }
 
 TWindowsObject* THostApp::MakeWindow(TWindowsObject* AWindowsObject) {

@@ -14,7 +14,8 @@ public:
     // Makes the main window; the object becomes the calling task's.
     THostApp(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
              int16_t ACmdShow);
-    // Deletes the macro-error collection and the main window.
+    // Deletes the macro-error collection, the saved command-line words and
+    // the main window.
     ~THostApp() override;
 
     TWindowsObject* MakeWindow(TWindowsObject* AWindowsObject) override;
