@@ -46,6 +46,11 @@ function(kj_test name)
   kj_sources(srcs ${T_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE kj_testmain ${T_LIBS})
+  # Programs that use the graphics library empty its shared caches after
+  # each test, before the stand-ins' reset takes the objects they hold.
+  if("KJ_VGLWL" IN_LIST T_LIBS OR "KJ_UTIL" IN_LIST T_LIBS)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/graphics/support/icreset.cpp)
+  endif()
   # One variable only: a list here would be split into property names.
   set(props ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_LOCK)

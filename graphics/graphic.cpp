@@ -1,5 +1,6 @@
 #include "graphic.h"
 
+#include "bitmap.h"
 #include "gregion.h"
 #include "marker.h"
 #include "port.h"
@@ -155,11 +156,56 @@ void TGraphic::Redraw(TPort* port) {
 
 void TGraphic::FastDraw(TPort* port) { Draw(port); }
 
-// Bitmaps render graphics once they exist.
-BOOL TGraphic::AsBitmap(TPort*, int16_t, TBitmap&) { return 0; }
+// A copy of the port draws the graphic into the bitmap, its bounds' origin
+// at the bitmap's first pixel.
+BOOL TGraphic::AsBitmap(TPort* port, int16_t mode, TBitmap& bitmap) {
+    if (!port) return 0;
+    TMathRect b(0, 0, 0, 0);
+    GetBoundsRect(b);
+    bitmap.SetSpace(port->space);
+    if (bitmap.space) {
+        bitmap.space->MoveMappingRect(b.origin);
+        bitmap.space->Recalculate();
+    }
+    bitmap.mode = mode;
+    bitmap.SetBounds(b.origin, b.corner);
+    TPort* copy = port->Copy();
+    if (!copy) return 0;
+    copy->Associate(&bitmap);
+    copy->SetSpace(bitmap.space);
+    Draw(copy);
+    copy->DissociateBitmap();
+    delete copy;
+    return bitmap.GetHBits() != 0;
+}
 
 void TGraphic::AsText(char* buffer, uint16_t size) {
     if (buffer && size > 0) buffer[0] = '\0';
+}
+
+// A copy made in place of the null text pen belongs to this graphic, even
+// when it was marked as sharing: nobody else would ever delete it.
+void TGraphic::KeepTextPen(TTextPen* t) {
+    bool none = !t || t == NullTextPen;
+    if (wShare & gsShareWithCopies) {
+        if (textPen != NullTextPen) {
+            textPen->CopyFrom(t);
+        } else if (!none) {
+            if (TTextPen* copy = t->Copy()) {
+                textPen = copy;
+                wShare &= uint16_t(~gsSharedTextPen);
+            }
+        }
+        return;
+    }
+    TTextPen* next = NullTextPen;
+    if (!none) {
+        next = t->Copy();
+        if (!next) return;
+    }
+    if (OwnsTextPen()) delete textPen;
+    textPen = next;
+    if (!none) wShare &= uint16_t(~gsSharedTextPen);
 }
 
 void TGraphic::MakePenPrivate() {

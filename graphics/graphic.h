@@ -105,6 +105,10 @@ protected:
     bool OwnsTextPen() const {
         return textPen && textPen != NullTextPen && !(wShare & gsSharedTextPen);
     }
+    // The tool rule for the text pen: a copy of t (the null text pen for
+    // none); while copies share this graphic's tools the shared pen takes
+    // t's values in place, or becomes a copy of t while it is the null one.
+    void KeepTextPen(TTextPen* t);
     // Before a shared pen or brush is written, it becomes the graphic's own.
     void MakePenPrivate();
     void MakeBrushPrivate();

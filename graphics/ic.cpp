@@ -21,7 +21,8 @@ bool SamePen(TPen* a, TPen* b) {
 }
 
 bool SameBrush(TBrush* a, TBrush* b) {
-    return SymPattern(a->pattern) == SymPattern(b->pattern) && ColorOf(a->color) == ColorOf(b->color);
+    return SymPattern(a->pattern) == SymPattern(b->pattern) &&
+           ColorOf(a->color) == ColorOf(b->color);
 }
 
 bool SameFont(TTextPen* a, TTextPen* b) {
@@ -55,10 +56,9 @@ extern "C" TScreenIC* FAR PASCAL _GetScreenICPtr() { return gpScreenIC; }
 TPortIC::TPortIC()
     : hdc(0), tolerance(0), curPen(nullptr), curBrush(nullptr), curFont(nullptr),
       pens(new TNSCollection(5, 5)), brushes(new TNSCollection(5, 5)),
-      fonts(new TNSCollection(5, 5)), memoXDir(0), memoYDir(0), memoMapWidth(0),
-      memoMapHeight(0), memoSubdivisions(0), memoDispWidth(0), memoDispHeight(0), memoDC(0),
-      ownRop(-1), ownBkMode(-1), ownTextColor(0), ownBkColor(0), ownTextColorSet(false),
-      ownBkColorSet(false) {
+      fonts(new TNSCollection(5, 5)), memoXDir(0), memoYDir(0), memoMapWidth(0), memoMapHeight(0),
+      memoSubdivisions(0), memoDispWidth(0), memoDispHeight(0), memoDC(0), ownRop(-1),
+      ownBkMode(-1), ownTextColor(0), ownBkColor(0), ownTextColorSet(false), ownBkColorSet(false) {
     for (TNSCollection* l : {pens, brushes, fonts})
         if (l) l->shouldDelete = FALSE;
 }
@@ -127,7 +127,8 @@ TICFontEntry* TPortIC::FindFont(TTextPen* pen) {
 
 // A device object that cannot be made is not kept: the next use tries again.
 TICPenEntry* TPortIC::MakePen(TPen* pen) {
-    HPEN h = CreatePen(TPort::LineStyles[SymLineStyle(pen->style)], pen->width, ColorOf(pen->color));
+    HPEN h =
+        CreatePen(TPort::LineStyles[SymLineStyle(pen->style)], pen->width, ColorOf(pen->color));
     if (!h) return nullptr;
     TPen* copy = pen->Copy();
     TICPenEntry* e = copy ? new TICPenEntry{copy, h, 0} : nullptr;
@@ -157,7 +158,7 @@ TICBrushEntry* TPortIC::MakeBrush(TBrush* brush) {
 TICFontEntry* TPortIC::MakeFont(TTextPen* pen) {
     TSymFont f = SymFont(pen->font);
     int16_t stock = f == 1 || f == 2 || f == 6;
-    HFONT h = f == 6 ? GetStockObject(SYSTEM_FIXED_FONT)
+    HFONT h = f == 6  ? GetStockObject(SYSTEM_FIXED_FONT)
               : stock ? GetStockObject(SYSTEM_FONT)
                       : TPort::AsPhysicalFont(pen);
     if (!h) return nullptr;

@@ -500,25 +500,7 @@ void TPicture::GetFastRegion(TRegion& region) {
     region.FindBounds();
 }
 
-void TPicture::SetTextPen(TTextPen* t) {
-    bool none = !t || t == NullTextPen;
-    if (wShare & gsShareWithCopies) {
-        if (textPen != NullTextPen) {
-            textPen->CopyFrom(t);
-        } else if (!none) {
-            if (TTextPen* copy = t->Copy()) textPen = copy;
-        }
-        return;
-    }
-    TTextPen* next = NullTextPen;
-    if (!none) {
-        next = t->Copy();
-        if (!next) return;
-    }
-    if (OwnsTextPen()) delete textPen;
-    textPen = next;
-    if (!none) wShare &= uint16_t(~gsSharedTextPen);
-}
+void TPicture::SetTextPen(TTextPen* t) { KeepTextPen(t); }
 
 // ---- text ----
 
@@ -629,4 +611,3 @@ void TPicture::ReadItems(ipstream& is) {
         }
     }
 }
-

@@ -7,6 +7,7 @@
 #include "graphic.h"
 #include "ic.h"
 #include "label.h"
+#include "readinto.h"
 #include "space.h"
 #include "tools.h"
 
@@ -37,16 +38,6 @@ template <class T> void Keep(T*& held, T* given) {
     if (!copy) return;
     delete held;
     held = copy;
-}
-
-// An object read from a stream takes the place of the one held; the
-// port's tools are never null, so a null read keeps the tool.
-template <class T> void ReadInto(ipstream& is, T*& held, bool nullable) {
-    T* read = nullptr;
-    is.readOwned(read);
-    if (!read && (!nullable || is.fail())) return;
-    delete held;
-    held = read;
 }
 
 } // namespace
@@ -322,6 +313,7 @@ void TPort::SetPhysicalPalette() {
             if (old) DeleteObject(old);
             bStockPalette = 1;
         }
+        hPhysPalette = 0;
         return;
     }
     LOGPALETTE* entries = palette->Physical();

@@ -154,6 +154,9 @@ public:
     virtual BOOL FromClipboard(TGraphSpace& s, TPicture& p);
     virtual BOOL FromClipboard(TBitmap& b);
     virtual BOOL FromClipboard(TLabel& l);
+    // A picture stored as a resource of type "VGC" of the application.
+    BOOL LoadGResource(const char* name, TGraphSpace& s, TPicture& p);
+    BOOL LoadGResource(int16_t id, TGraphSpace& s, TPicture& p);
     virtual void AnimateGPalette(TPalette* p, int16_t index, int16_t start, int16_t count);
     virtual BOOL Associate(TLogBitmap* b);
     virtual BOOL Associate(TGPrinter* p);
@@ -255,3 +258,10 @@ private:
     // the context took nothing (obj is then deleted when it was own).
     BOOL SelectInto(int16_t& stockFlag, HGDIOBJ obj, BOOL own);
 };
+
+// ---- picture exchange ----
+// The 130-byte header that starts a picture in a stream of the host's own,
+// followed by the space and the picture as object pointers.  Reading answers
+// 1 for a valid header; writing answers the bytes written.
+extern "C" BOOL FAR PASCAL READGSTREAMHEADER(ipstream& is, char FAR* header);
+extern "C" int16_t FAR PASCAL WRITEGSTREAMHEADER(opstream& os);

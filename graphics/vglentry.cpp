@@ -33,8 +33,8 @@ void StaticInit() {
     TPoint pixels(0, 0), millimetres(0, 0);
     TPort::GetDisplayMetrics(pixels, millimetres);
     TGraphSpace::InitStdSpaces(&pixels, &millimetres);
-    TIcon::StdSize = new TPoint(int16_t(GetSystemMetrics(SM_CXICON)),
-                                int16_t(GetSystemMetrics(SM_CYICON)));
+    TIcon::StdSize =
+        new TPoint(int16_t(GetSystemMetrics(SM_CXICON)), int16_t(GetSystemMetrics(SM_CYICON)));
     TPort::GClipFormat = RegisterClipboardFormat("CF_VGC");
     TSystemColor::InitColors();
     if (!gpScreenIC) gpScreenIC = new TScreenIC;

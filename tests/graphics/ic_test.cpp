@@ -22,55 +22,6 @@ using namespace graphtest;
 
 namespace {
 
-// The caches of the shared screen context keep device objects of the test
-// that made them; they go when the test ends, before the stand-ins' reset
-// takes those objects.
-void EmptyCaches(TPortIC* ic) {
-    if (!ic) return;
-    if (ic->hdc) {
-        SelectObject(ic->hdc, GetStockObject(BLACK_PEN));
-        SelectObject(ic->hdc, GetStockObject(SYSTEM_FONT));
-        SelectObject(ic->hdc, GetStockObject(WHITE_BRUSH));
-    }
-    for (ccIndex i = 0; ic->pens && i < ic->pens->getCount(); ++i) {
-        auto* e = static_cast<TICPenEntry*>(ic->pens->at(i));
-        DeleteObject(e->hPen);
-        delete e->pen;
-        delete e;
-    }
-    for (ccIndex i = 0; ic->brushes && i < ic->brushes->getCount(); ++i) {
-        auto* e = static_cast<TICBrushEntry*>(ic->brushes->at(i));
-        DeleteObject(e->hBrush);
-        delete e->brush;
-        delete e;
-    }
-    for (ccIndex i = 0; ic->fonts && i < ic->fonts->getCount(); ++i) {
-        auto* e = static_cast<TICFontEntry*>(ic->fonts->at(i));
-        if (!e->bStock) DeleteObject(e->hFont);
-        delete e->textPen;
-        delete e;
-    }
-    for (TNSCollection* l : {ic->pens, ic->brushes, ic->fonts})
-        if (l) l->removeAll();
-    ic->curPen = nullptr;
-    ic->curBrush = nullptr;
-    ic->curFont = nullptr;
-    ic->memoDC = 0;
-}
-
-class EmptyScreenCaches : public testing::EmptyTestEventListener {
-    void OnTestEnd(const testing::TestInfo&) override {
-        EmptyCaches(gpScreenIC);
-        delete TLabel::PrinterIC;
-        TLabel::PrinterIC = nullptr;
-    }
-};
-
-const bool listening = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new EmptyScreenCaches);
-    return true;
-}();
-
 std::unique_ptr<TPen> Pen(COLORREF rgb, int16_t width, TLineStyle style, TComboMode combo = 1,
                           int16_t trans = 1) {
     TColor c(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
@@ -207,10 +158,9 @@ TEST(InformationContexts, MappingIsAppliedOnceAndGivesTheTolerance) {
         int16_t n;
         int16_t tolerance;
     } cases[] = {
-        {uCentimeters, 10, 1}, // 1.27
-        {uInches, 1000, 50},
-        {uCentimeters, 100, 12}, // 12.7
-        {uPixels, 1, 12},        // kept from before
+        {uCentimeters, 10, 1},                          // 1.27
+        {uInches, 1000, 50},   {uCentimeters, 100, 12}, // 12.7
+        {uPixels, 1, 12},                               // kept from before
         {uPoints, 72, 12},
     };
     for (const Case& c : cases) {
@@ -380,11 +330,16 @@ TEST(GraphicsStartUp, TheLinkedLibraryStartedInOrder) {
     EXPECT_NE(gpScreenIC->hdc, 0);
 
     // The storable classes, each under its name.
-    for (const char* n :
-         {"TBezier", "TBitmap", "TBrush", "TChooser", "TColor", "TEllipse", "TEllipticalArc",
-          "TGraphSpace", "TGScroller", "TGWindow", "TIcon", "TIndexColor", "TLabel", "TLine",
-          "TMathRect", "TPalette", "TPen", "TPicture", "TPie", "TPoint", "TPointCollection",
-          "TPolygon", "TPolyline", "TPolymark", "TPort", "TRectangle", "TRegion", "TRoundRect",
-          "TShape", "TSubpicture", "TSystemColor", "TTextPen"})
+    for (const char* n : {"TBezier",        "TBitmap",     "TBrush",
+                          "TChooser",       "TColor",      "TEllipse",
+                          "TEllipticalArc", "TGraphSpace", "TGScroller",
+                          "TGWindow",       "TIcon",       "TIndexColor",
+                          "TLabel",         "TLine",       "TMathRect",
+                          "TPalette",       "TPen",        "TPicture",
+                          "TPie",           "TPoint",      "TPointCollection",
+                          "TPolygon",       "TPolyline",   "TPolymark",
+                          "TPort",          "TRectangle",  "TRegion",
+                          "TRoundRect",     "TShape",      "TSubpicture",
+                          "TSystemColor",   "TTextPen"})
         EXPECT_NE(pstream::types ? pstream::types->lookup(n) : nullptr, nullptr) << n;
 }

@@ -477,6 +477,20 @@ TEST(Pictures, SharedTextPenIsWrittenAsItsOwn) {
     EXPECT_EQ(back.obj->textPen->height, 33);
 }
 
+// A text pen given to a picture that shares with copies and has none yet
+// is the picture's own, deleted with it (the leak checker sees it).
+TEST(Pictures, TextPenMadeInPlaceOfTheNullOneIsOwned) {
+    TPicture p(1, 0, 10);
+    p.wShare = gsShareWithCopies | gsSharedTextPen;
+    ASSERT_EQ(p.textPen, TGraphic::NullTextPen);
+    TTextPen t(nullptr, nullptr);
+    t.height = 21;
+    p.SetTextPen(&t);
+    EXPECT_NE(p.textPen, TGraphic::NullTextPen);
+    EXPECT_EQ(p.textPen->height, 21);
+    EXPECT_FALSE(p.wShare & gsSharedTextPen);
+}
+
 TEST(Pictures, OlderAndBadStreams) {
     std::string item = NewObject("TRectangle", ShapeData(1, 1, 2, 2));
     std::string pic = ShapeData(0, 0, 2, 2) + Bytes({0});

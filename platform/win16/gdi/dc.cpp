@@ -127,7 +127,7 @@ HDC Add(Dc dc) {
     return h;
 }
 
-HDC Open(LPCSTR driver, LPCSTR device, LPCSTR port, bool info) {
+HDC Open(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init, bool info) {
     if (!driver || !*driver) return 0;
     Dc dc;
     dc.device = strcasecmp(driver, "DISPLAY") == 0 ? Device::Display : Device::Printer;
@@ -137,6 +137,12 @@ HDC Open(LPCSTR driver, LPCSTR device, LPCSTR port, bool info) {
     dc.driver = driver;
     dc.name = device ? device : "";
     dc.port = port ? port : "";
+    if (init && dc.device == Device::Printer) {
+        // dmSize, dmFields and dmOrientation of the driver's DEVMODE
+        const BYTE* dm = static_cast<const BYTE*>(init);
+        if ((dm[36] | dm[37] << 8) >= 46 && (dm[40] & 1))
+            dc.orientation = int16_t(dm[44] | dm[45] << 8);
+    }
     return Add(std::move(dc));
 }
 
@@ -183,7 +189,7 @@ Surface* DrawSurface(Dc& dc) {
     case DcKind::Printer:
         // the page is made when something is first drawn on it
         if (!dc.surface) {
-            dc.surface = NewSurface(DeviceCap(dc.device, HORZRES), DeviceCap(dc.device, VERTRES));
+            dc.surface = NewSurface(ContextCap(dc, HORZRES), ContextCap(dc, VERTRES));
             dc.drawableStale = true;
         }
         return dc.surface.get();
@@ -263,13 +269,13 @@ void DropWindowView(HWND hwnd) { TheContexts().windows.erase(hwnd); }
 } // namespace win16::detail
 
 extern "C" HDC WINAPI CreateDC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
-                               const void FAR*) {
-    return Open(lpszDriver, lpszDevice, lpszOutput, false);
+                               const void FAR* lpvInitData) {
+    return Open(lpszDriver, lpszDevice, lpszOutput, lpvInitData, false);
 }
 
 extern "C" HDC WINAPI CreateIC(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszOutput,
-                               const void FAR*) {
-    return Open(lpszDriver, lpszDevice, lpszOutput, true);
+                               const void FAR* lpvInitData) {
+    return Open(lpszDriver, lpszDevice, lpszOutput, lpvInitData, true);
 }
 
 extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {

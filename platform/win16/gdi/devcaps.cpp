@@ -120,5 +120,5 @@ void SetDeviceCap(Device device, int index, int value) {
 
 extern "C" int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
     const win16::detail::Dc* dc = win16::detail::FindDc(hdc);
-    return dc ? win16::detail::DeviceCap(dc->device, iCapability) : 0;
+    return dc ? win16::detail::ContextCap(*dc, iCapability) : 0;
 }

@@ -29,6 +29,11 @@ using win16test::Device;
 int DeviceCap(Device device, int index);
 void SetDeviceCap(Device device, int index, int value);
 
+struct Dc;
+// One capability as a context answers it: a printer context made with a
+// landscape device mode has its page turned (printing.cpp).
+int ContextCap(const Dc& dc, int index);
+
 // ---- logical objects (object.cpp) ----
 
 enum class GdiKind : uint8_t { Pen = 1, Brush, Font, Bitmap, Region, Palette };
@@ -104,6 +109,9 @@ std::string DescribeObject(HGDIOBJ h);
 
 enum class DcKind : uint8_t { Display, Printer, Info, Memory, Window };
 
+// A printer context's job and abort procedure (printing.cpp).
+struct PrintState;
+
 // What SaveDC keeps and RestoreDC brings back.
 struct DcAttrs {
     int16_t mapMode = MM_TEXT;
@@ -131,6 +139,8 @@ struct Dc {
     DcKind kind = DcKind::Display;
     bool info = false; // an information context: asked, never drawn on
     std::string driver, name, port;
+    int16_t orientation = 0; // printers: DMORIENT_x of the device mode, 0 for none
+    std::shared_ptr<PrintState> print;
     DcAttrs a;
     std::vector<DcAttrs> saved;
     // Where drawing lands: device (0, 0) is (originX, originY) of the

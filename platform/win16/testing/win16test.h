@@ -239,3 +239,35 @@ void ClearDialogs();
 void ClickDlgItem(HWND hwndDlg, int idControl);
 
 } // namespace win16test
+
+namespace win16test {
+
+/* Printing.  Every document a printer context started (STARTDOC) is kept
+ * until Reset, with the pages it ended (NEWFRAME), oldest first.  A document
+ * that GDI gave up (the abort procedure answered FALSE, or an injected
+ * failure) is aborted with that code in error. */
+struct PrintedPage {
+    int width, height;
+};
+struct PrintedDocument {
+    std::string title, driver, device, port;
+    std::vector<PrintedPage> pages;
+    bool ended;   /* ENDDOC */
+    bool aborted; /* ABORTDOC, or given up by GDI */
+    int error;    /* SP_x that ended it, 0 */
+};
+std::vector<PrintedDocument> PrintedDocuments();
+/* A pixel of a printed page; CLR_INVALID outside it or for no such page. */
+COLORREF PrintedPixel(size_t document, size_t page, int x, int y);
+/* Saves a printed page as PNG (a relative path lands in the Windows
+ * directory); false when there is no such page or it cannot be written. */
+bool SavePrintedPage(size_t document, size_t page, const std::string& path);
+/* The next call of that escape on a printer context answers code (SP_x);
+ * a negative code also ends the open document, as the spooler would. */
+void FailNextEscape(int escape, int code);
+/* The physical page (GETPHYSPAGESIZE) and the offset of the printable area
+ * in it (GETPRINTINGOFFSET), in device pixels of a portrait page; a size of 0
+ * follows HORZRES and VERTRES.  After Reset: the printable area, offset 0. */
+void SetPrinterPage(int physicalWidth, int physicalHeight, int offsetX, int offsetY);
+
+} // namespace win16test

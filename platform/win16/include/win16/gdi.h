@@ -741,3 +741,48 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon);
 #ifdef __cplusplus
 }
 #endif
+
+/* ---- printing (gdi/printing.cpp) ---- */
+#define NEWFRAME 1
+#define ABORTDOC 2
+#define NEXTBAND 3
+#define SETCOLORTABLE 4
+#define GETCOLORTABLE 5
+#define FLUSHOUTPUT 6
+#define DRAFTMODE 7
+#define QUERYESCSUPPORT 8
+#define SETABORTPROC 9
+#define STARTDOC 10
+#define ENDDOC 11
+#define GETPHYSPAGESIZE 12
+#define GETPRINTINGOFFSET 13
+#define GETSCALINGFACTOR 14
+
+#define SP_NOTREPORTED 0x4000
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* GDI calls it while a page spools; FALSE ends the job. */
+typedef BOOL(CALLBACK* ABORTPROC)(HDC hdc, int nCode);
+
+/* The printing escapes on a printer context: SETABORTPROC takes the
+ * procedure as lpszInData, QUERYESCSUPPORT a 16-bit escape number, the three
+ * GET escapes answer a POINT in lpvOutData.  An escape the context does not
+ * know answers 0; a failed one SP_x. */
+int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInData, void FAR* lpvOutData);
+/* The environment GDI keeps for a port (a device-mode block): Set answers
+ * the bytes kept, -1 when cbMaxCopy 0 deleted it, 0 on failure; Get the
+ * bytes copied (the size for a null buffer), 0 when there is none. */
+int WINAPI SetEnvironment(LPCSTR lpszPortName, const void FAR* lpvEnviron, UINT cbMaxCopy);
+int WINAPI GetEnvironment(LPCSTR lpszPortName, void FAR* lpvEnviron, UINT cbMaxCopy);
+
+#ifdef __cplusplus
+}
+#endif

@@ -167,6 +167,10 @@ int WINAPI GetTempFileName(BYTE bDriveLetter, LPCSTR lpszPrefixString, UINT uUni
 DWORD WINAPI GetTickCount(void);
 DWORD WINAPI GetCurrentTime(void);
 
+/* ---- memory compaction (kernel/compact.cpp) ---- */
+/* Nothing moves: answers the largest block that could be allocated. */
+DWORD WINAPI GlobalCompact(DWORD dwMinFree);
+
 #ifdef __cplusplus
 }
 
