@@ -25,8 +25,7 @@ void Store(int16_t* at, int64_t v) {
 
 } // namespace
 
-TMacroError::TMacroError(uint16_t code, int16_t value1, int16_t value2, LPCSTR text1,
-                         LPCSTR text2)
+TMacroError::TMacroError(uint16_t code, int16_t value1, int16_t value2, LPCSTR text1, LPCSTR text2)
     : wCode(code), nValue1(value1), nValue2(value2), pText1(new String(text1 ? text1 : "")),
       pText2(new String(text2 ? text2 : "")) {}
 
@@ -52,9 +51,8 @@ extern "C" void FAR PASCAL SBLCALLBACK() {}
 
 // A month outside 1 to 12 is refused, negative ones too, since the month
 // tables end there; negative days and times pass and count as they are.
-extern "C" int16_t FAR PASCAL SBLBUILDDATE(int16_t year, int16_t month, int16_t day,
-                                           int16_t hour, int16_t minute, int16_t second,
-                                           double* serial) {
+extern "C" int16_t FAR PASCAL SBLBUILDDATE(int16_t year, int16_t month, int16_t day, int16_t hour,
+                                           int16_t minute, int16_t second, double* serial) {
     int64_t y = year < 100 ? year + 1900 : year;
     bool leap = IsLeap(y);
     int16_t invalid = 0;

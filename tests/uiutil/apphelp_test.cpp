@@ -215,8 +215,8 @@ TEST_F(Helpers, MainMenuCommandsFillAListBox) {
 TEST_F(Helpers, OemConvertStyle) {
     ASSERT_TRUE(app->MainWindow->Create());
     HWND parent = app->MainWindow->HWindow;
-    HWND edit = CreateWindow("EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 50, 20, parent,
-                             HMENU(7), GetModuleHandle(nullptr), nullptr);
+    HWND edit = CreateWindow("EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 50, 20, parent, HMENU(7),
+                             GetModuleHandle(nullptr), nullptr);
     ASSERT_NE(edit, 0);
     DWORD before = DWORD(GetWindowLong(edit, GWL_STYLE));
     EXPECT_EQ(SETOEMCONVERTSTYLE(parent, 7, 1), before);
@@ -260,7 +260,7 @@ TEST_F(Helpers, DefaultSpaceFromTheOptions) {
         TOptionsFile options;
         options.nUnits = c.units;
         options.nSubdivisions = c.n;
-        std::snprintf(options.szSubdivisions, sizeof options.szSubdivisions, "%d", c.n);
+        std::snprintf(options.szSubdivisions, sizeof options.szSubdivisions, "%d", int(c.n % 10000));
         options.nOptionFlag = c.optionFlag;
         ASSERT_EQ(options.Save(), 0);
         made = reinterpret_cast<TGraphSpace*>(1);

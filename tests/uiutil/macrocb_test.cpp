@@ -43,8 +43,8 @@ TEST(MacroCallbacks, ErrorsOfTheImplicitNameCodeAreRecorded) {
     EXPECT_EQ(e->nValue2, -6);
     EXPECT_STREQ(static_cast<const char*>(*e->pText1), "first");
     EXPECT_STREQ(static_cast<const char*>(*e->pText2), "second");
-    EXPECT_STREQ(static_cast<const char*>(*static_cast<TMacroError*>(app.pMacroErrors->at(1))->pText1),
-                 "");
+    EXPECT_STREQ(
+        static_cast<const char*>(*static_cast<TMacroError*>(app.pMacroErrors->at(1))->pText1), "");
 }
 
 TEST(MacroCallbacks, BuildDate) {
@@ -53,13 +53,13 @@ TEST(MacroCallbacks, BuildDate) {
         double serial;
         int16_t invalid;
     } cases[] = {
-        {1900, 1, 1, 0, 0, 0, 2, 0},      {1899, 12, 30, 0, 0, 0, 0, 0},
-        {1900, 3, 1, 0, 0, 0, 61, 0},     {99, 1, 1, 0, 0, 0, 36161, 0},
-        {2000, 2, 29, 0, 0, 0, 36585, 0}, {1900, 2, 29, 0, 0, 0, 61, 1},
+        {1900, 1, 1, 0, 0, 0, 2, 0},       {1899, 12, 30, 0, 0, 0, 0, 0},
+        {1900, 3, 1, 0, 0, 0, 61, 0},      {99, 1, 1, 0, 0, 0, 36161, 0},
+        {2000, 2, 29, 0, 0, 0, 36585, 0},  {1900, 2, 29, 0, 0, 0, 61, 1},
         {1899, 12, 29, 6, 0, 0, -1.25, 0}, {2024, 6, 15, 12, 0, 0, 45458.5, 0},
-        {2024, 13, 1, 0, 0, 0, -1, 1},    {2024, 4, 31, 0, 0, 0, -1, 1},
-        {2024, 1, 0, 0, 0, 0, -1, 1},     {2024, 1, 1, 24, 0, 0, -1, 1},
-        {2024, 1, 1, 0, 60, 0, -1, 1},    {2024, -3, 1, 0, 0, 0, -1, 1},
+        {2024, 13, 1, 0, 0, 0, -1, 1},     {2024, 4, 31, 0, 0, 0, -1, 1},
+        {2024, 1, 0, 0, 0, 0, -1, 1},      {2024, 1, 1, 24, 0, 0, -1, 1},
+        {2024, 1, 1, 0, 60, 0, -1, 1},     {2024, -3, 1, 0, 0, 0, -1, 1},
     };
     for (const Case& c : cases) {
         double s = -12345;
@@ -105,8 +105,8 @@ TEST(MacroCallbacks, DissectDate) {
         EXPECT_EQ(p.week, 53);
     }
     // Null places are left out.
-    SBLDISSECTDATE(45458.5, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                   nullptr, nullptr);
+    SBLDISSECTDATE(45458.5, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   nullptr);
 }
 
 // Python's datetime counts the same proleptic calendar from 30 December
