@@ -88,9 +88,11 @@ struct Column {
 
 inline BOOL IsNumber(UINT nType) { return nType >= FMT_DECIMAL && nType <= FMT_DOUBLE; }
 
-// Prints the statement's rows in aligned columns, numbers to the right;
-// the result of the last call.
-inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols) {
+// Prints the statement's rows in aligned columns, numbers to the right, and
+// keeps them, headings first, in *keep when given; the result of the last
+// call.
+inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
+                         std::vector<std::vector<std::string>>* keep) {
     TDoFormat* engine = _GetDoFormatPtr();
     std::vector<Column> cols(nCols);
     std::vector<std::vector<std::string>> rows(1);
@@ -141,13 +143,16 @@ inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols) {
                          static_cast<int>(widths[c]), row[c].c_str());
         std::fprintf(out, "\n");
     }
+    if (keep) *keep = rows;
     return result == -3 ? 0 : result;
 }
 
 // Runs the script at lpszScript on a fresh SQLite file in the Windows
-// directory and prints what its queries return.  0, or the first failing
-// code of the SQL interface (its message printed).
-inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript) {
+// directory and prints what its queries return; the last query's rows go
+// to *last when given.  0, or the first failing code of the SQL interface
+// (its message printed).
+inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript,
+                            std::vector<std::vector<std::string>>* last = nullptr) {
     std::ifstream in(lpszScript ? lpszScript : "");
     if (!in) {
         std::fprintf(out, "SQL demo: the script %s cannot be read\n", lpszScript ? lpszScript : "");
@@ -203,7 +208,7 @@ inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript) {
             }
             UINT nCols = 0;
             sql->GetNumCols(hstmt, &nCols);
-            if (nCols > 0 && (result = PrintRows(out, *sql, hstmt, nCols)) != 0) {
+            if (nCols > 0 && (result = PrintRows(out, *sql, hstmt, nCols, last)) != 0) {
                 fail("GetNext", result);
                 break;
             }

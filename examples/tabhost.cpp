@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "demo_report.h"
 #include "demo_sql.h"
 
 #include <doformat.h>
@@ -59,7 +60,15 @@ int main(int argc, char** argv) {
     // the command line names another.
     LPCSTR script = argc > 1 ? argv[1] : KJ_DEMO_SQL;
     std::printf("\nA query through the ODBC interface object (%s):\n", script);
-    int16_t rc = demosql::DemoSqlTable(stdout, script);
+    demoreport::Table rows;
+    int16_t rc = demosql::DemoSqlTable(stdout, script, &rows);
     if (rc != 0) std::printf("  the query failed: %d\n", rc);
+
+    // The rows as a report page: drawn, printed and stored.
+    std::printf("\nThe report page:\n");
+    if (app.MainWindow && !app.MainWindow->HWindow) app.MainWindow->Create();
+    const std::string dir = KJ_DEMO_DIR;
+    demoreport::Run(stdout, rows, static_cast<TWindow*>(app.MainWindow), dir + "/report.png",
+                    dir + "/page1.png", dir + "/report.vgc");
     return rc == 0 ? 0 : 1;
 }
