@@ -1,12 +1,11 @@
 // Arbitrary bytes as a picture exchange block: pasted from the clipboard
 // into a picture and a space (also as text), and read as a host's framed
-// stream.  Each input runs twice; the second run must give back all the
-// memory it took, or something read was lost.
+// stream.  A run again must give back all the memory it took, or something
+// read was lost.
 #include <memorybuf.h>
 #include <objstrm.h>
 #include <picture.h>
 #include <port.h>
-#include <sanitizer/allocator_interface.h>
 #include <space.h>
 #include <win16test.h>
 #include <windows.h>
@@ -14,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "keptbytes.h"
 
 namespace {
 
@@ -68,13 +69,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x100000) return 0;
-    Run(data, size);
-    size_t settled = __sanitizer_get_current_allocated_bytes();
-    Run(data, size);
-    size_t after = __sanitizer_get_current_allocated_bytes();
-    if (after > settled) {
-        std::fprintf(stderr, "exchange reader kept %zu bytes\n", after - settled);
-        std::abort();
-    }
+    RequireNothingKept("exchange reader", Run, data, size);
     return 0;
 }

@@ -1,16 +1,17 @@
 // Arbitrary bytes as an object stream: one pointer of any registered class,
 // then pointers into owning slots of each geometry class, and a rectangle
-// read in place.  Each input runs twice; the second run must give back all
-// the memory it took, or something read was lost.
+// read in place.  A run again must give back all the memory it took, or
+// something read was lost.
 #include <mathrect.h>
 #include <memorybuf.h>
 #include <objstrm.h>
 #include <pointcol.h>
-#include <sanitizer/allocator_interface.h>
 #include <win16test.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "keptbytes.h"
 
 namespace {
 
@@ -48,13 +49,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x100000) return 0;
-    ReadAll(data, size);
-    size_t settled = __sanitizer_get_current_allocated_bytes();
-    ReadAll(data, size);
-    size_t after = __sanitizer_get_current_allocated_bytes();
-    if (after > settled) {
-        std::fprintf(stderr, "object stream reader kept %zu bytes\n", after - settled);
-        std::abort();
-    }
+    RequireNothingKept("object stream reader", ReadAll, data, size);
     return 0;
 }
