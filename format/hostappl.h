@@ -5,6 +5,7 @@
 #pragma once
 
 #include <applicat.h>
+#include <mdi.h>
 #include <nscoll.h>
 
 #include <cstddef>
@@ -33,6 +34,16 @@ public:
     LPSTR lpCmdWords[kCmdWords]; // null where no word was saved; blocks of new char[]
 };
 
+class TGPrinter;
+
+// What the libraries know of the host's main window: an MDI frame that
+// holds the host's printer (the print dialog's Setup button chooses it).
+class THostMainWindow : public TMDIFrame {
+public:
+    using TMDIFrame::TMDIFrame;
+    TGPrinter FAR* pPrinter = nullptr; // null while there is none
+};
+
 // The calling task's host application, or null when it has none (or its
 // application object is not the host's).
 inline THostApplication* GetHostApplication() {
@@ -43,4 +54,11 @@ inline THostApplication* GetHostApplication() {
 inline THostData* GetHostData() {
     THostApplication* app = GetHostApplication();
     return app ? app->pHostData : nullptr;
+}
+
+// The host main window's printer, or null.
+inline TGPrinter* GetHostPrinter() {
+    TApplication* app = GetApplicationObject();
+    auto* frame = app ? dynamic_cast<THostMainWindow*>(app->MainWindow) : nullptr;
+    return frame ? frame->pPrinter : nullptr;
 }

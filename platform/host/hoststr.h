@@ -54,3 +54,50 @@
 #define IDS_SDECIMAL 5794
 #define IDS_REDWORD 5795
 #define IDS_DEFAULTWORD 5796
+
+/* The dialog framework, the common dialogs and the format-string store. */
+#define IDS_HELPFILE 1002
+#define IDS_PRINTDLGCAPTION 4452
+#define IDS_PRINTDLGERROR 4453
+#define IDS_PRINTDLGNODRIVER 4454
+#define IDS_PRINTDLGNOPRINTERS 4455
+#define IDS_PRINTDLGBADNAMES 4456
+#define IDS_PRINTDLGNOTFOUND 4457
+#define IDS_NOFORMATSECTION 4387
+#define IDS_MESSAGENUMBER 4512
+#define IDS_DEFAULTCAPTION 24601
+#define IDS_NOCONTROLTEXT 24702
+#define IDS_NOLISTRESOURCE 25501
+#define IDS_MESSAGETOOLONG 25504
+/* Format categories 0 to 3 (numbers, dates, times, texts): the count key's
+ * suffix, then the user's and the standard sections. */
+#define IDS_FMTCOUNT 5400
+#define IDS_FMTUSERNUMBER 5401
+#define IDS_FMTUSERDATE 5402
+#define IDS_FMTUSERTIME 5403
+#define IDS_FMTUSERTEXT 5404
+#define IDS_FMTSTDNUMBER 5411
+#define IDS_FMTSTDDATE 5412
+#define IDS_FMTSTDTIME 5413
+#define IDS_FMTSTDTEXT 5414
+/* The common dialogs' templates and the controls the library uses. */
+#define IDD_FILEDLG 1536
+#define IDD_PRINTDLG 1538
+#define IDD_FONTDLG 1543
+#define IDD_CDHELP 1038
+#define IDD_CDCHECK1 1041
+#define IDD_CDCHECK2 1042
+
+/* The DDE model's texts in place of a list or of an item's data. */
+#define IDS_DDENOITEMS 3743
+#define IDS_DDENOTOPICS 3744
+#define IDS_DDENOMEMORY 3745
+#define IDS_DDENODATA 3746
+
+/* What a numeric field's value can be faulted for. */
+#define IDS_NUMNOTANUMBER 4355
+#define IDS_NUMABOVEMAX 4356
+#define IDS_NUMBELOWMIN 4357
+#define IDS_NUMNOSIGN 4358
+#define IDS_NUMNODECIMALS 4359
+#define IDS_NUMTOOMANYDECIMALS 4360

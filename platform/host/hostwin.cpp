@@ -20,7 +20,7 @@ HMENU HostMenu() {
 } // namespace
 
 THostWindow::THostWindow(TModule* AModule)
-    : TMDIFrame("Tabulon", LPCSTR(nullptr), AModule), pPrinter(nullptr) {
+    : THostMainWindow("Tabulon", LPCSTR(nullptr), AModule) {
     ChildMenuPos = 1;
     ClientWnd = new TMDIClient(this, AModule);
 }

@@ -3,17 +3,12 @@
 // printer for the print dialog.
 #pragma once
 
-#include <mdi.h>
+#include <hostappl.h>
 
-class TGPrinter;
-
-class THostWindow : public TMDIFrame {
+class THostWindow : public THostMainWindow {
 public:
     explicit THostWindow(TModule* AModule);
 
     // The menu is made here when the window has none.
     void SetupWindow() override;
-
-    // The host's printer, null while there is none.
-    TGPrinter FAR* pPrinter;
 };
