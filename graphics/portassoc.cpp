@@ -2,6 +2,7 @@
 // painting.
 #include <windobj.h>
 
+#include "gwindow.h"
 #include "mathrect.h"
 #include "port.h"
 #include "space.h"
@@ -66,8 +67,18 @@ void TPort::Dissociate() {
     }
 }
 
+// A window's is its client area; the screen's the whole display.
 BOOL TPort::AssociatedDisplayRect(RECT& r) {
-    if (kind != pkScreen || !hdc) return FALSE;
+    if (!hdc) return FALSE;
+    if (kind == pkWindow) {
+        auto* w = dynamic_cast<TGWindow*>(pAssociated);
+        if (!w) return FALSE;
+        TMathRect d(0, 0, 0, 0);
+        w->GetDisplayRect(d);
+        d.AsPhysicalRect(r);
+        return TRUE;
+    }
+    if (kind != pkScreen) return FALSE;
     SetRect(&r, 0, 0, GetDeviceCaps(hdc, HORZRES), GetDeviceCaps(hdc, VERTRES));
     return TRUE;
 }

@@ -194,6 +194,17 @@ TEST_F(GWindows, PortTiedToTheWindowStaysTiedThroughAPaint) {
     r->Draw(port);
     delete r;
     EXPECT_EQ(win16test::WindowPixel(w->HWindow, 60, 60), kBlue);
+    // Without a rectangle the update clip is the window's client area.
+    TMathRect part(10, 10, 20, 20);
+    port->SetUpdateRect(&part);
+    win16test::ClearJournal(dc);
+    port->SetUpdateRect(nullptr);
+    RECT client;
+    GetClientRect(w->HWindow, &client);
+    auto j = win16test::Journal(dc);
+    std::string selected = "SelectClipRgn(0,0," + std::to_string(client.right) + "," +
+                           std::to_string(client.bottom) + ")";
+    EXPECT_NE(std::find(j.begin(), j.end(), selected), j.end()) << selected;
 
     w->Invalidate();
     win16test::Pump();
