@@ -1,0 +1,29 @@
+// State of the OLE stand-in that a test reset empties.
+#pragma once
+
+#include <ole2.h>
+
+#include <map>
+#include <string>
+
+namespace ole2::detail {
+
+struct ClassEntry {
+    CLSID clsid;
+    IUnknown* unk;
+    DWORD context, flags;
+};
+
+struct State {
+    int coInits = 0, oleInits = 0;
+    std::map<DWORD, ClassEntry> classes;
+    DWORD nextCookie = 1;
+    IMessageFilter* filter = nullptr;
+    IDataObject* clipboard = nullptr;
+    std::map<std::string, std::string> regdb; // upper-cased key path -> value
+    std::map<DWORD, std::string> keys;        // open keys
+    DWORD nextKey = 2;
+};
+State& S();
+
+} // namespace ole2::detail

@@ -1,0 +1,8 @@
+/* OLE 2: COM, structured storage and the OLE run time. */
+#pragma once
+
+#include <windows.h>
+
+#include "ole2/compobj.h"
+#include "ole2/oleobj.h"
+#include "ole2/storage.h"

@@ -1,0 +1,44 @@
+// The compound file format: an element tree read from and written to bytes.
+#pragma once
+
+#include <ole2.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ole2::cfb {
+
+enum : uint8_t { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
+
+struct Node;
+using NodePtr = std::shared_ptr<Node>;
+
+// One element.  Children are keyed by their upper-cased name, since names
+// compare without regard to case.
+struct Node {
+    std::string name;
+    uint8_t type = kStorage;
+    CLSID clsid{};
+    DWORD stateBits = 0;
+    FILETIME ctime{}, mtime{};
+    std::vector<uint8_t> data;
+    std::map<std::string, NodePtr> children;
+    int opens = 0; // open instances of this element (opened exclusively)
+};
+
+std::string Key(const std::string& name);
+NodePtr DeepCopy(const Node& node);
+// Replaces what `to` holds (class, bits, data, children) by a copy of `from`.
+void Assign(Node& to, const Node& from);
+
+// Reads a whole compound file.  Any fault of structure (chains that loop
+// or leave the file, sizes beyond the data, a broken directory) fails.
+HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& root);
+// True when the bytes start with the compound file signature.
+bool HasSignature(const uint8_t* bytes, size_t size);
+// Writes the tree as a compound file of version 3 (512-byte sectors).
+std::vector<uint8_t> Serialize(const Node& root);
+
+} // namespace ole2::cfb
