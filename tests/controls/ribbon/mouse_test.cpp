@@ -138,10 +138,11 @@ TEST_F(RibMouse, HoverNamesTheButtonOrNone) {
 }
 
 TEST_F(RibMouse, ACallbackThatReconfiguresDuringTheReleaseIsSafe) {
-    OnNote() = [this](HWND hwnd, const Note& n) {
-        if (n.code != RIBN_RELEASE) return;
-        OnNote() = nullptr;
+    Answer() = [this](HWND hwnd, const Note& n) -> DWORD {
+        if (n.code != RIBN_RELEASE) return 0;
+        Answer() = nullptr;
         Configure(hwnd, 0, {Group(0, 0, 20, 20, RIBK_PUSH, RIBL_BUTTON, 1)});
+        return 0;
     };
     win16test::Click(rib, 25, 10);
     win16test::Pump();
@@ -159,8 +160,9 @@ namespace {
 using namespace ribtest;
 
 TEST_F(RibMouse, ACallbackThatDestroysTheRibbonDuringThePressIsSafe) {
-    OnNote() = [](HWND hwnd, const Note& n) {
+    Answer() = [](HWND hwnd, const Note& n) -> DWORD {
         if (n.code == RIBN_PRESS) DestroyWindow(hwnd);
+        return 0;
     };
     Press(rib, 5, 5);
     EXPECT_FALSE(IsWindow(rib));

@@ -2,48 +2,20 @@
 #include <ribbon.h>
 #include <win16test.h>
 
+#include "../../ctltest.h"
+
 namespace {
 
-typedef WORD(FAR PASCAL* InstallProc)(HINSTANCE, WORD);
-
-LRESULT CALLBACK Squatter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-template <class F> F Proc(HINSTANCE h, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(h, name)));
-}
+using namespace ctltest;
 
 TEST(RibbonLoad, AClassThatCannotBeRegisteredRefusesTheLoad) {
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = Squatter;
-    wc.hInstance = GetModuleHandle(nullptr);
-    wc.lpszClassName = RIBBON_CLASS;
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HINSTANCE h = LoadLibrary("KJ_WGRIB.DLL");
-    EXPECT_LT(h, 32);
-    EXPECT_EQ(GetModuleHandle("KJ_WGRIB"), 0);
-    EXPECT_TRUE(UnregisterClass(RIBBON_CLASS, GetModuleHandle(nullptr)));
+    ExpectTakenClassRefusesTheLoad(RIBBON_CLASS, "KJ_WGRIB.DLL", "KJ_WGRIB");
 }
 
 TEST(RibbonLoad, LoadingRegistersTheClassOnceAndInstallCallsOnlyCount) {
     HINSTANCE h = LoadLibrary("KJ_WGRIB.DLL");
     ASSERT_GE(h, 32);
-    WNDCLASS wc{};
-    ASSERT_TRUE(GetClassInfo(h, RIBBON_CLASS, &wc));
-    EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS);
-    EXPECT_EQ(wc.cbClsExtra, 0);
-    EXPECT_EQ(wc.cbWndExtra, 2);
-    EXPECT_EQ(wc.hbrBackground, 0);
-    EXPECT_EQ(reinterpret_cast<void*>(wc.lpfnWndProc),
-              reinterpret_cast<void*>(GetProcAddress(h, "RIBBONWNDPROC")));
-
-    auto install = Proc<InstallProc>(h, "RIBRIBBONINSTALL");
-    ASSERT_NE(install, nullptr);
-    EXPECT_EQ(install(h, 0), 0);
-    EXPECT_EQ(install(h, 1), 0);
-    EXPECT_EQ(install(0, 0), 0);
+    ExpectClassRegisteredOnce(h, RIBBON_CLASS, "RIBBONWNDPROC", "RIBRIBBONINSTALL");
     for (const char* name : {"RIBEDITPROC", "RIBCALCALLGROUPAREARECT"})
         EXPECT_NE(GetProcAddress(h, name), nullptr) << name;
 

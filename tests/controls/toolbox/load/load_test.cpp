@@ -2,50 +2,20 @@
 #include <tbox.h>
 #include <win16test.h>
 
+#include "../../ctltest.h"
+
 namespace {
 
-typedef WORD(FAR PASCAL* InstallProc)(HINSTANCE, WORD);
-
-LRESULT CALLBACK Squatter(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProc(hwnd, msg, wp, lp);
-}
-
-template <class F> F Proc(HINSTANCE h, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(h, name)));
-}
+using namespace ctltest;
 
 TEST(ToolboxLoad, AClassThatCannotBeRegisteredRefusesTheLoad) {
-    // Another module's global class of that name makes the registration fail.
-    WNDCLASS wc{};
-    wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = Squatter;
-    wc.hInstance = GetModuleHandle(nullptr);
-    wc.lpszClassName = TOOLBOX_CLASS;
-    ASSERT_NE(RegisterClass(&wc), 0);
-    HINSTANCE h = LoadLibrary("KJ_WGTB.DLL");
-    EXPECT_LT(h, 32);
-    EXPECT_EQ(GetModuleHandle("KJ_WGTB"), 0);
-    EXPECT_TRUE(UnregisterClass(TOOLBOX_CLASS, GetModuleHandle(nullptr)));
+    ExpectTakenClassRefusesTheLoad(TOOLBOX_CLASS, "KJ_WGTB.DLL", "KJ_WGTB");
 }
 
 TEST(ToolboxLoad, LoadingRegistersTheClassOnceAndInstallCallsOnlyCount) {
     HINSTANCE h = LoadLibrary("KJ_WGTB.DLL");
     ASSERT_GE(h, 32);
-    WNDCLASS wc{};
-    ASSERT_TRUE(GetClassInfo(h, TOOLBOX_CLASS, &wc));
-    EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS);
-    EXPECT_EQ(wc.cbClsExtra, 0);
-    EXPECT_EQ(wc.cbWndExtra, 2);
-    EXPECT_EQ(wc.hbrBackground, 0);
-    EXPECT_EQ(reinterpret_cast<void*>(wc.lpfnWndProc),
-              reinterpret_cast<void*>(GetProcAddress(h, "TOOLBOXWNDPROC")));
-
-    // Registering again would fail and answer 2: these only count.
-    auto install = Proc<InstallProc>(h, "TBTOOLBOXINSTALL");
-    ASSERT_NE(install, nullptr);
-    EXPECT_EQ(install(h, 0), 0);
-    EXPECT_EQ(install(h, 1), 0);
-    EXPECT_EQ(install(0, 0), 0);
+    ExpectClassRegisteredOnce(h, TOOLBOX_CLASS, "TOOLBOXWNDPROC", "TBTOOLBOXINSTALL");
     ASSERT_NE(GetProcAddress(h, "TBCALCGROUPAREARECT"), nullptr);
 
     // A window of the class takes a configuration.
