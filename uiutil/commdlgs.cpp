@@ -268,9 +268,11 @@ void ReportPrintError(DWORD code) {
 
 } // namespace
 
-extern "C" BOOL FAR PASCAL CommDlg_GetOpenFileName(OPENFILENAME FAR* ofn, uint32_t context,
-                                                   int16_t FAR* check1, int16_t FAR* check2) {
-    if (!ofn) return FALSE;
+namespace {
+
+// Both file dialogs run on the host's template with the file hook.
+void PrepareFileDialog(OPENFILENAME FAR* ofn, uint32_t context, int16_t FAR* check1,
+                       int16_t FAR* check2) {
     ofn->Flags |= OFN_SHOWHELP | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     ofn->hInstance = HostInstance();
     ofn->lpTemplateName = MAKEINTRESOURCE(IDD_FILEDLG);
@@ -278,18 +280,20 @@ extern "C" BOOL FAR PASCAL CommDlg_GetOpenFileName(OPENFILENAME FAR* ofn, uint32
     helpContext = context;
     checkResult1 = check1;
     checkResult2 = check2;
+}
+
+} // namespace
+
+extern "C" BOOL FAR PASCAL CommDlg_GetOpenFileName(OPENFILENAME FAR* ofn, uint32_t context,
+                                                   int16_t FAR* check1, int16_t FAR* check2) {
+    if (!ofn) return FALSE;
+    PrepareFileDialog(ofn, context, check1, check2);
     return GetOpenFileName(ofn);
 }
 
 extern "C" BOOL FAR PASCAL CommDlg_GetSaveFileName(OPENFILENAME FAR* ofn, uint32_t context) {
     if (!ofn) return FALSE;
-    ofn->Flags |= OFN_SHOWHELP | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
-    ofn->hInstance = HostInstance();
-    ofn->lpTemplateName = MAKEINTRESOURCE(IDD_FILEDLG);
-    ofn->lpfnHook = FileHook;
-    helpContext = context;
-    checkResult1 = nullptr;
-    checkResult2 = nullptr;
+    PrepareFileDialog(ofn, context, nullptr, nullptr);
     return GetSaveFileName(ofn);
 }
 
