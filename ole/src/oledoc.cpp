@@ -2,6 +2,8 @@
 // renaming, zoom and scrolling, activation and the link queries.
 #include "oledoc.h"
 
+#include <vector>
+
 #include "hresult.h"
 #include "oleapp.h"
 #include "olenotify.h"
@@ -13,8 +15,7 @@ HRESULT IntClientDoc::QueryInterface(REFIID riid, void FAR* FAR* ppv) {
         AddRef();
         return S_OK;
     }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
+    return m_parts.QueryInterface(riid, ppv);
 }
 
 HRESULT OleClientDoc::SecondaryInfo(HWND hwndDocBar1, HWND hwndDocBar2, HMENU hmenuDoc,
@@ -123,12 +124,28 @@ HRESULT OleClientDoc::CountOpenLinks(UINT FAR* pCount) {
 }
 
 HRESULT OleClientDoc::ReestablishLinks() {
-    // Reconnecting a link is an object operation; each object does its own.
+    OleClientObj* obj = nullptr;
+    for (m_pObjects->Next(&obj); obj; m_pObjects->Next(&obj))
+        obj->ReestablishLink(1);
     return S_OK;
 }
 
 HRESULT OleClientDoc::TreatAsClass(LPSTR lpszUserType, REFCLSID rclsidOld, REFCLSID rclsidNew) {
+    // The objects of the old class are unloaded, so that they load again
+    // as the new one.
+    std::vector<OleClientObj*> affected;
+    OleClientObj* obj = nullptr;
+    for (m_pObjects->Next(&obj); obj; m_pObjects->Next(&obj)) {
+        CLSID clsid;
+        if (obj->m_pOleObject && SUCCEEDED(obj->m_pOleObject->GetUserClassID(&clsid)) &&
+            clsid == rclsidOld) {
+            obj->Unload();
+            affected.push_back(obj);
+        }
+    }
     HRESULT hr = OleStdDoTreatAsClass(lpszUserType, rclsidOld, rclsidNew);
     OLECHECK(hr, "cannot OleStdDoTreatAsClass");
+    for (OleClientObj* o : affected)
+        o->CreateFromStorage(o->m_pStorage, TRUE);
     return hr;
 }

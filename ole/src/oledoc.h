@@ -3,6 +3,7 @@
 // list, the document's geometry and its in-place settings.
 #pragma once
 
+#include "doccont.h"
 #include "objlist.h"
 #include "oletypes.h"
 
@@ -91,4 +92,7 @@ public:
     DWORD Release() override { return --m_refs; }
     DWORD m_refs;
     OleClientDoc FAR* m_pDoc;
+
+    // Item container and drop target (made after the members above).
+    DocContainerParts m_parts{this};
 };

@@ -7,6 +7,7 @@
 #include "hresult.h"
 #include "oleapp.h"
 #include "oledoc.h"
+#include "olenotify.h"
 #include "olestr.h"
 
 HWND IntClientObj::DocWindow() {
@@ -20,7 +21,10 @@ HWND IntClientObj::DocWindow() {
 
 OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, LPSTORAGE pStorage) {
     InitMembers(lpInfo, pStorage);
-    m_status = m_pStorage ? S_OK : E_FAIL;
+    if (pStorage)
+        m_status = HRESULT(DWORD(CreateFromStorage(m_pStorage, FALSE)) & 0x800FFFFFUL);
+    else
+        m_status = m_pStorage ? S_OK : E_FAIL;
 }
 
 void OleClientObj::InitMembers(LPOLEOBJINFO lpInfo, LPSTORAGE pStorage) {
@@ -51,13 +55,10 @@ void OleClientObj::InitMembers(LPOLEOBJINFO lpInfo, LPSTORAGE pStorage) {
 }
 
 OleClientObj::~OleClientObj() {
-    if (m_pApp) m_pApp->CacheClose(this, 2);
+    ReleaseClipData();
+    Unload();
     FlushHappenings(HAPPEN_CLOSED);
     FlushHappenings(HAPPEN_VIEWCHANGED);
-    if (m_pOleObject) {
-        m_pOleObject->Release();
-        m_pOleObject = nullptr;
-    }
     if (m_pDoc) m_pDoc->m_pObjects->Remove(this);
     delete m_pInner;
     if (m_pStorage) {
@@ -146,8 +147,13 @@ HRESULT OleClientObj::GetLatestSize() {
     if (FAILED(hr) || !m_pApp) return hr;
     POINT p = {int16_t(sz.cx), int16_t(-sz.cy)};
     m_pApp->MapPoint(0, &p, MM_TEXT, MM_HIMETRIC);
-    m_extent = {p.x, p.y};
+    OBJSIZE now = {p.x, p.y};
+    OleClientNotify* notify = m_pDoc ? m_pDoc->m_pNotify : nullptr;
+    bool changed = !m_extent.cx || !m_extent.cy || m_extent.cx != now.cx || m_extent.cy != now.cy;
+    if (changed && notify) notify->Invalidate(this);
+    m_extent = now;
     m_size = m_extent;
+    if (changed && notify) notify->Invalidate(this);
     return S_OK;
 }
 

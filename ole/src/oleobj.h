@@ -2,10 +2,12 @@
 // of the storage protocol that the document's saving drives.
 #pragma once
 
+#include "clientsite.h"
 #include "oletypes.h"
 
 class IntClientApp;
 class IntClientDoc;
+class ipstream;
 
 // The object's site.  The in-place interfaces are those the object was
 // given while it is active in place; null otherwise.
@@ -19,6 +21,11 @@ public:
     IOleInPlaceObject FAR* m_pInPlaceObject = nullptr;
     // The window of the document that shows the object.
     HWND DocWindow();
+
+    // Client site and advise sink (made after the members above).
+    ObjSite m_site{this};
+    LPOLECLIENTSITE ClientSite() { return &m_site.m_clientSite; }
+    LPADVISESINK AdviseSink() { return &m_site.m_adviseSink; }
 };
 
 class OleClientObj {
@@ -65,4 +72,56 @@ public:
 
 private:
     void InitMembers(LPOLEOBJINFO lpInfo, LPSTORAGE pStorage);
+
+    // ---- creation and loading ----
+public:
+    OleClientObj(LPOLEOBJINFO lpInfo, OBJECTTYPE type, HGLOBAL hIcon); // paste
+    OleClientObj(LPOLEOBJINFO lpInfo, GUID clsid, HGLOBAL hIcon);      // insert new
+    OleClientObj(LPOLEOBJINFO lpInfo, GUID clsid, LPCSTR lpszText);    // new, filled with text
+    OleClientObj(LPOLEOBJINFO lpInfo, LPCSTR lpszFile, HGLOBAL hIcon, BOOL fShow); // from file
+    OleClientObj(LPOLEOBJINFO lpInfo, OleClientObj FAR* pSource);                  // copy
+    OleClientObj(LPOLEOBJINFO lpInfo, OleClientObj FAR* pSource, LPCSTR lpszText); // copy, refilled
+    OleClientObj(LPOLEOBJINFO lpInfo, HFILE hFile);                                // OLE 1, file
+    OleClientObj(LPOLEOBJINFO lpInfo, ipstream FAR* pStream);                      // OLE 1, stream
+    OleClientObj(LPOLEOBJINFO lpInfo, LPDATAOBJECT pData, HGLOBAL hIcon);          // dropped
+    OleClientObj(LPOLEOBJINFO lpInfo, HGLOBAL hMem);                               // compound image
+
+    HRESULT InitObject(HGLOBAL hIcon, BOOL fRun);
+    HRESULT CreateFromData(LPDATAOBJECT pData, OBJECTTYPE type, HGLOBAL hIcon);
+    HRESULT CreateFromStorage(LPSTORAGE pStorage, BOOL fRun);
+    HRESULT Unload();
+
+    // ---- operations ----
+    HRESULT Reposition(LPPOINT lppt);
+    HRESULT Resize(LPPOINT lpSize);
+    HRESULT Resized();
+    HRESULT VerbExecute(LONG lVerb);
+    HRESULT SetTextData(LPCSTR lpszText, BOOL fUpdate);
+    HRESULT GetData(HGLOBAL FAR* phData);
+    HRESULT Busy(BOOL FAR* pfBusy);
+    HRESULT SetIsDup(BOOL fDup);
+    HRESULT GetClassName(LPSTR lpszBuffer, UINT cbBuffer);
+    HRESULT InPlaceDeactivate();
+    HRESULT UndoAndReactivate();
+    HRESULT RunAndUpdate(BOOL fTouch);
+    HRESULT SendSize();
+    HRESULT SetFormatData(CLIPFORMAT cf, const void FAR* lpData, DWORD cb, BOOL fUpdate);
+    void UpdateObjectRects();
+    HRESULT CopyToClip();
+    HRESULT Draw(HDC hdc, LPRECT lprc, BOOL fForce);
+    HRESULT QuerySetAspect(DWORD dwAspect);
+    HRESULT GetFormatData(CLIPFORMAT cf, HGLOBAL FAR* phData, DWORD dwAspect);
+    HRESULT GetMetafileData(HGLOBAL FAR* phData);
+    HRESULT SetAspect(DWORD dwAspect, HGLOBAL hIcon);
+    HRESULT CacheAspect(DWORD dwAspect, DWORD advf);
+    HRESULT ConvertTo(REFCLSID rclsid);
+    HRESULT ConvertTo(OBJECTTYPE type);
+    HRESULT ReestablishLink(BOOL fQuiet);
+    HRESULT ExportAsFile(LPCSTR lpszFileName);
+    HRESULT ReleaseClipData();
+
+private:
+    void ShowNew();
+    void FillWithText(LPCSTR lpszText);
+    HRESULT ConvertOle1(LPOLESTREAM pStream);
 };

@@ -8,3 +8,17 @@
 #define IDS_LINKED 10251
 #define IDS_STORAGENAME 10387
 #define IDS_VERSIONINFO 10388
+
+// In-place activation's menus and caption, and the item delimiter.
+#define IDS_FILEMENU 10497
+#define IDS_VIEWMENU 10498
+#define IDS_WINDOWMENU 10499
+#define IDS_INPLACECAPTION 10500
+#define IDS_ITEMDELIMITER 10501
+
+// The OLE dialogs' captions and the picture entry of every paste list.
+#define IDS_CONVERTCAPTION 20480
+#define IDS_INSERTCAPTION 20608
+#define IDS_PICTURENAME 20736
+#define IDS_PICTURERESULT 20737
+#define IDS_PASTECAPTION 20738

@@ -141,7 +141,8 @@ TEST_F(App, NoCacheWithMaximumZeroAndPendingSizeIsSent) {
     EXPECT_EQ(s->calls, (std::vector<std::string>{"Run", "SetExtent 2540 1270"}));
     objects.clear();
     app.reset();
-    EXPECT_EQ(s->calls.size(), 2u); // nothing closed
+    // Deleting the object closed it once; the application closed nothing more.
+    EXPECT_EQ(s->calls, (std::vector<std::string>{"Run", "SetExtent 2540 1270", "Close 0"}));
 }
 
 std::string ItemText(HMENU menu, int pos) {

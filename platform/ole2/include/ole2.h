@@ -6,3 +6,7 @@
 #include "ole2/compobj.h"
 #include "ole2/oleobj.h"
 #include "ole2/storage.h"
+#include "ole2/dragdrop.h"
+#include "ole2/olecreate.h"
+#include "ole2/ole1conv.h"
+#include "ole2/inplace.h"

@@ -19,3 +19,40 @@ HRESULT OleStdDoTreatAsClass(LPSTR lpszUserType, REFCLSID rclsid, REFCLSID rclsi
 void OleStdFreeString(LPSTR lpsz, LPMALLOC lpMalloc);
 LPSTR OleStdCopyString(LPSTR lpszSrc, LPMALLOC lpMalloc);
 }
+
+extern "C" {
+/* Shows the object in another aspect: the new aspect replaces the current
+ * one (and its cache entry, where the object has a cache); *lpfMustUpdate
+ * says whether the object must be run to draw in it. */
+HRESULT OleStdSwitchDisplayAspect(LPOLEOBJECT lpOleObj, DWORD FAR* lpdwCurAspect,
+                                  DWORD dwNewAspect, HGLOBAL hMetaPict, BOOL fDeleteOldAspect,
+                                  BOOL fSetupViewAdvise, LPADVISESINK lpAdviseSink,
+                                  BOOL FAR* lpfMustUpdate);
+}
+
+/* The "Object Descriptor" block: its fixed part, then the two names. */
+typedef struct tagOBJECTDESCRIPTOR {
+    DWORD cbSize;
+    CLSID clsid;
+    DWORD dwDrawAspect;
+    SIZEL sizel;
+    POINTL pointl;
+    DWORD dwStatus;
+    DWORD dwFullUserTypeName; /* offsets from the block's start, 0: none */
+    DWORD dwSrcOfCopy;
+} OBJECTDESCRIPTOR;
+static_assert(sizeof(OBJECTDESCRIPTOR) == 52);
+
+extern "C" {
+/* Writes the object into the caller's storage medium. */
+HRESULT OleStdGetOleObjectData(LPPERSISTSTORAGE lpPStg, LPFORMATETC lpformatetc,
+                               LPSTGMEDIUM lpMedium, BOOL fUseMemory);
+HGLOBAL OleStdGetObjectDescriptorData(CLSID clsid, DWORD dwAspect, SIZEL sizel, POINTL pointl,
+                                      DWORD dwStatus, LPSTR lpszFullUserTypeName,
+                                      LPSTR lpszSrcOfCopy);
+}
+
+extern "C" {
+/* Makes the object stored in the storage one of the class clsidNew. */
+HRESULT OleStdDoConvert(LPSTORAGE lpStg, REFCLSID rClsidNew);
+}

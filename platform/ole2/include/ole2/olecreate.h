@@ -1,0 +1,149 @@
+/* The client site, advise sink, view and cache interfaces, and the OLE run
+ * time's creation and loading of objects. */
+#pragma once
+
+#include "dragdrop.h"
+
+extern "C" const IID IID_IOleClientSite, IID_IAdviseSink, IID_IViewObject, IID_IOleCache,
+    IID_IOleInPlaceSite, IID_IOleLink, IID_IPersistFile;
+
+typedef struct tagRECTL {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+} RECTL;
+typedef RECTL FAR* LPRECTL;
+typedef const RECTL FAR* LPCRECTL;
+
+#ifndef MK_E_CANTOPENFILE
+#define MK_E_CANTOPENFILE ((LONG)0x800401EAL)
+#endif
+
+#define OLERENDER_NONE 0
+#define OLERENDER_DRAW 1
+#define OLERENDER_FORMAT 2
+#define OLERENDER_ASIS 3
+
+#define OLEMISC_RECOMPOSEONRESIZE 0x1
+#define OLEMISC_ONLYICONIC 0x2
+#define OLEMISC_INSERTNOTREPLACE 0x4
+#define OLEMISC_STATIC 0x8
+#define OLEMISC_CANTLINKINSIDE 0x10
+#define OLEMISC_CANLINKBYOLE1 0x20
+#define OLEMISC_ISLINKOBJECT 0x40
+#define OLEMISC_INSIDEOUT 0x80
+#define OLEMISC_ACTIVATEWHENVISIBLE 0x100
+
+#define ADVF_NODATA 1
+#define ADVF_PRIMEFIRST 2
+#define ADVF_ONLYONCE 4
+#define ADVF_DATAONSTOP 64
+
+#define MKSYS_GENERICCOMPOSITE 1
+#define MKSYS_ITEMMONIKER 4
+
+#define OLEGETMONIKER_UNASSIGN 3
+#define OLEGETMONIKER_TEMPFORUSER 4
+
+interface IAdviseSink : IUnknown {
+    virtual void OnDataChange(FORMATETC FAR* pFormatetc, STGMEDIUM FAR* pStgmed) = 0;
+    virtual void OnViewChange(DWORD dwAspect, LONG lindex) = 0;
+    virtual void OnRename(LPMONIKER pmk) = 0;
+    virtual void OnSave() = 0;
+    virtual void OnClose() = 0;
+};
+
+interface IOleClientSite : IUnknown {
+    virtual HRESULT SaveObject() = 0;
+    virtual HRESULT GetMoniker(DWORD dwAssign, DWORD dwWhichMoniker, LPMONIKER FAR* ppmk) = 0;
+    virtual HRESULT GetContainer(LPOLECONTAINER FAR* ppContainer) = 0;
+    virtual HRESULT ShowObject() = 0;
+    virtual HRESULT OnShowWindow(BOOL fShow) = 0;
+    virtual HRESULT RequestNewObjectLayout() = 0;
+};
+
+interface IViewObject : IUnknown {
+    virtual HRESULT Draw(DWORD dwDrawAspect, LONG lindex, void FAR* pvAspect,
+                         DVTARGETDEVICE FAR* ptd, HDC hicTargetDev, HDC hdcDraw,
+                         LPCRECTL lprcBounds, LPCRECTL lprcWBounds,
+                         BOOL(FAR PASCAL* pfnContinue)(DWORD), DWORD dwContinue) = 0;
+    virtual HRESULT GetColorSet(DWORD dwDrawAspect, LONG lindex, void FAR* pvAspect,
+                                DVTARGETDEVICE FAR* ptd, HDC hicTargetDev,
+                                LOGPALETTE FAR* FAR* ppColorSet) = 0;
+    virtual HRESULT Freeze(DWORD dwDrawAspect, LONG lindex, void FAR* pvAspect,
+                           DWORD FAR* pdwFreeze) = 0;
+    virtual HRESULT Unfreeze(DWORD dwFreeze) = 0;
+    virtual HRESULT SetAdvise(DWORD aspects, DWORD advf, LPADVISESINK pAdvSink) = 0;
+    virtual HRESULT GetAdvise(DWORD FAR* pAspects, DWORD FAR* pAdvf,
+                              LPADVISESINK FAR* ppAdvSink) = 0;
+};
+typedef IViewObject FAR* LPVIEWOBJECT;
+
+interface IOleCache : IUnknown {
+    virtual HRESULT Cache(LPFORMATETC pformatetc, DWORD advf, DWORD FAR* pdwConnection) = 0;
+    virtual HRESULT Uncache(DWORD dwConnection) = 0;
+    virtual HRESULT EnumCache(IEnumSTATDATA FAR* FAR* ppenumStatData) = 0;
+    virtual HRESULT InitCache(LPDATAOBJECT pDataObject) = 0;
+    virtual HRESULT SetData(LPFORMATETC pformatetc, STGMEDIUM FAR* pmedium, BOOL fRelease) = 0;
+};
+typedef IOleCache FAR* LPOLECACHE;
+
+interface IPersistFile : IPersist {
+    virtual HRESULT IsDirty() = 0;
+    virtual HRESULT Load(LPCSTR lpszFileName, DWORD grfMode) = 0;
+    virtual HRESULT Save(LPCSTR lpszFileName, BOOL fRemember) = 0;
+    virtual HRESULT SaveCompleted(LPCSTR lpszFileName) = 0;
+    virtual HRESULT GetCurFile(LPSTR FAR* lplpszFileName) = 0;
+};
+typedef IPersistFile FAR* LPPERSISTFILE;
+
+#define OLEUPDATE_ALWAYS 1
+#define OLEUPDATE_ONCALL 3
+
+interface IOleLink : IUnknown {
+    virtual HRESULT SetUpdateOptions(DWORD dwUpdateOpt) = 0;
+    virtual HRESULT GetUpdateOptions(DWORD FAR* pdwUpdateOpt) = 0;
+    virtual HRESULT SetSourceMoniker(LPMONIKER pmk, REFCLSID rclsid) = 0;
+    virtual HRESULT GetSourceMoniker(LPMONIKER FAR* ppmk) = 0;
+    virtual HRESULT SetSourceDisplayName(LPCSTR lpszDisplayName) = 0;
+    virtual HRESULT GetSourceDisplayName(LPSTR FAR* lplpszDisplayName) = 0;
+    virtual HRESULT BindToSource(DWORD bindflags, LPBC pbc) = 0;
+    virtual HRESULT BindIfRunning() = 0;
+    virtual HRESULT GetBoundSource(LPUNKNOWN FAR* ppUnk) = 0;
+    virtual HRESULT UnbindSource() = 0;
+    virtual HRESULT Update(LPBC pbc) = 0;
+};
+typedef IOleLink FAR* LPOLELINK;
+
+/* The class of static pictures, which the run time makes itself. */
+extern "C" const CLSID CLSID_StaticMetafile;
+
+extern "C" {
+/* New objects of a registered class, initialised in the given storage. */
+HRESULT OleCreate(REFCLSID rclsid, REFIID riid, DWORD renderopt, LPFORMATETC pFormatEtc,
+                  LPOLECLIENTSITE pClientSite, LPSTORAGE pStg, void FAR* FAR* ppvObj);
+/* An object of the class written in the storage, loaded from it. */
+HRESULT OleLoad(LPSTORAGE pStg, REFIID riid, LPOLECLIENTSITE pClientSite, void FAR* FAR* ppvObj);
+/* An embedding from data that offers "Embed Source" or "Embedded Object". */
+HRESULT OleCreateFromData(LPDATAOBJECT pSrcDataObj, REFIID riid, DWORD renderopt,
+                          LPFORMATETC pFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
+                          void FAR* FAR* ppvObj);
+HRESULT OleCreateLinkFromData(LPDATAOBJECT pSrcDataObj, REFIID riid, DWORD renderopt,
+                              LPFORMATETC pFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
+                              void FAR* FAR* ppvObj);
+HRESULT OleCreateStaticFromData(LPDATAOBJECT pSrcDataObj, REFIID iid, DWORD renderopt,
+                                LPFORMATETC pFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
+                                void FAR* FAR* ppvObj);
+HRESULT OleCreateFromFile(REFCLSID rclsid, LPCSTR lpszFileName, REFIID riid, DWORD renderopt,
+                          LPFORMATETC lpFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
+                          void FAR* FAR* ppvObj);
+HRESULT OleSetContainedObject(LPUNKNOWN pUnknown, BOOL fContained);
+/* An item moniker (delimiter and item name), and a composite of two. */
+HRESULT CreateItemMoniker(LPCSTR lpszDelim, LPCSTR lpszItem, LPMONIKER FAR* ppmk);
+HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER FAR* ppmkComposite);
+/* S_OK when the data object is the one on the clipboard, else S_FALSE. */
+HRESULT OleIsCurrentClipboard(LPDATAOBJECT pDataObj);
+/* IRunnableObject::IsRunning where the object has one; else TRUE. */
+BOOL OleIsRunning(LPOLEOBJECT pObject);
+}

@@ -1,0 +1,123 @@
+// Objects stored by OLE 1: a header (version, format, class, topic and item
+// names), the native data and a presentation.  An embedded object becomes
+// an OLE 2 storage of the class registered for its OLE 1 class name, with
+// the native data in its "\1Ole10Native" stream.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <ole2.h>
+#include <ole2/regdb.h>
+
+namespace {
+
+constexpr DWORD kFormatLinked = 1, kFormatEmbedded = 2, kFormatStatic = 5;
+constexpr DWORD kMaxName = 256; // names longer than this are no OLE 1 names
+constexpr DWORD kPiece = 16384; // native data moves in pieces, never trusted whole
+
+struct Reader {
+    LPOLESTREAM stream;
+    bool Get(void* p, DWORD n) { return !n || stream->lpstbl->Get(stream, p, n) == n; }
+    bool Long(DWORD& v) {
+        BYTE b[4];
+        if (!Get(b, 4)) return false;
+        v = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+        return true;
+    }
+    // A length-prefixed name; the length counts the closing NUL.
+    HRESULT Name(std::string& s) {
+        DWORD n;
+        if (!Long(n)) return CONVERT10_E_OLESTREAM_GET;
+        if (n > kMaxName) return CONVERT10_E_OLESTREAM_FMT;
+        std::vector<char> buf(n);
+        if (!Get(buf.data(), n)) return CONVERT10_E_OLESTREAM_GET;
+        s.assign(buf.data(), n && !buf[n - 1] ? n - 1 : n);
+        if (s.find('\0') != std::string::npos) return CONVERT10_E_OLESTREAM_FMT;
+        return S_OK;
+    }
+    // Moves n bytes to the stream (or nowhere) in pieces.
+    HRESULT Copy(DWORD n, LPSTREAM to) {
+        std::vector<BYTE> buf(n < kPiece ? n : kPiece);
+        while (n) {
+            DWORD piece = n < kPiece ? n : kPiece;
+            if (!Get(buf.data(), piece)) return CONVERT10_E_OLESTREAM_GET;
+            DWORD put = 0;
+            if (to && (FAILED(to->Write(buf.data(), piece, &put)) || put != piece))
+                return CONVERT10_E_STG_FMT;
+            n -= piece;
+        }
+        return S_OK;
+    }
+};
+
+bool ParseClsid(const char* s, CLSID& c) {
+    unsigned d1, d2, d3, b[8];
+    if (std::sscanf(s, "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}", &d1, &d2, &d3, &b[0], &b[1],
+                    &b[2], &b[3], &b[4], &b[5], &b[6], &b[7]) != 11)
+        return false;
+    c.Data1 = d1;
+    c.Data2 = WORD(d2);
+    c.Data3 = WORD(d3);
+    for (int i = 0; i < 8; ++i)
+        c.Data4[i] = BYTE(b[i]);
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+HRESULT OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream, LPSTORAGE pstg,
+                                      const DVTARGETDEVICE*) {
+    if (!lpolestream || !lpolestream->lpstbl || !lpolestream->lpstbl->Get || !pstg)
+        return E_INVALIDARG;
+    Reader r = {lpolestream};
+    DWORD version, format;
+    if (!r.Long(version) || !r.Long(format)) return CONVERT10_E_OLESTREAM_GET;
+    if (format == kFormatLinked || format == kFormatStatic) return CONVERT10_E_OLESTREAM_FMT;
+    if (format != kFormatEmbedded) return CONVERT10_E_OLESTREAM_FMT;
+    std::string cls, topic, item;
+    HRESULT hr = r.Name(cls);
+    if (SUCCEEDED(hr)) hr = r.Name(topic);
+    if (SUCCEEDED(hr)) hr = r.Name(item);
+    if (FAILED(hr)) return hr;
+    if (cls.empty()) return CONVERT10_E_OLESTREAM_FMT;
+
+    char value[64] = "";
+    LONG cb = sizeof value;
+    CLSID clsid;
+    if (RegQueryValue(HKEY_CLASSES_ROOT, (cls + "\\CLSID").c_str(), value, &cb) != ERROR_SUCCESS ||
+        !ParseClsid(value, clsid))
+        return REGDB_E_CLASSNOTREG;
+
+    DWORD size;
+    if (!r.Long(size)) return CONVERT10_E_OLESTREAM_GET;
+    LPSTREAM native = nullptr;
+    hr = pstg->CreateStream("\1Ole10Native", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                            0, &native);
+    if (FAILED(hr)) return hr;
+    BYTE head[4] = {BYTE(size), BYTE(size >> 8), BYTE(size >> 16), BYTE(size >> 24)};
+    DWORD put = 0;
+    hr = native->Write(head, 4, &put);
+    if (SUCCEEDED(hr)) hr = r.Copy(size, native);
+    native->Release();
+    if (FAILED(hr)) {
+        pstg->DestroyElement("\1Ole10Native");
+        return hr;
+    }
+    hr = WriteClassStg(pstg, clsid);
+    if (FAILED(hr)) return hr;
+
+    // The presentation: none, or one we pass over (the object draws anew).
+    DWORD presVersion, presFormat;
+    if (!r.Long(presVersion) || !r.Long(presFormat) || presFormat == 0)
+        return CONVERT10_S_NO_PRESENTATION;
+    std::string presClass;
+    DWORD width, height, presSize;
+    if (FAILED(r.Name(presClass)) || !r.Long(width) || !r.Long(height) || !r.Long(presSize) ||
+        FAILED(r.Copy(presSize, nullptr)))
+        return CONVERT10_S_NO_PRESENTATION;
+    return S_OK;
+}
+
+} // extern "C"

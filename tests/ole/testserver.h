@@ -1,0 +1,469 @@
+// A small in-process OLE server the tests embed: objects that keep a text,
+// save it in a "Contents" stream, draw nothing, take CF_TEXT, tell their
+// advise sinks what happens, and count their references so that a test can
+// see none leak.  And a data source that offers such an object to paste.
+#pragma once
+
+#include <ole2.h>
+#include <ole2ui.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace oletest {
+
+class InPlaceObject;
+const CLSID kServerClass = {0x5EB0F00D, 0x0001, 0x0002, {0x80, 1, 2, 3, 4, 5, 6, 7}};
+
+struct ServerLog {
+    std::vector<std::string> calls;
+    int live = 0;   // objects alive
+    DWORD misc = 0; // what GetMiscStatus answers
+    HRESULT updateResult = S_OK;
+    SIZEL extent = {2540, 1270}; // 1 by 0.5 inch
+    bool running = false;
+    std::string shortType = "Test Server Sheet";
+    RECTL drawn = {0, 0, 0, 0};           // the bounds of the last Draw
+    int drawMode = 0;                     // and the context's mapping mode then
+    IOleInPlaceObject* inPlace = nullptr; // what the objects answer for in-place work
+    bool isLink = false;                  // the objects answer IOleLink
+    std::string picture;                  // offered as CF_METAFILEPICT when not empty
+};
+inline ServerLog& Log() {
+    static ServerLog log;
+    return log;
+}
+
+inline HRESULT ReadContents(LPSTORAGE stg, const char* name, std::string& out, DWORD skip = 0) {
+    LPSTREAM s = nullptr;
+    HRESULT hr = stg->OpenStream(name, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &s);
+    if (FAILED(hr)) return hr;
+    out.clear();
+    char buf[256];
+    DWORD got = 0;
+    if (skip) s->Read(buf, skip, &got);
+    while (SUCCEEDED(s->Read(buf, sizeof buf, &got)) && got)
+        out.append(buf, got);
+    s->Release();
+    return S_OK;
+}
+
+class ServerObject final : public IOleObject,
+                           public IPersistStorage,
+                           public IDataObject,
+                           public IViewObject,
+                           public IRunnableObject,
+                           public IOleLink {
+public:
+    std::string text;
+    LONG refs = 1;
+    LPOLECLIENTSITE site = nullptr;
+    LPADVISESINK sink = nullptr, viewSink = nullptr;
+
+    ServerObject() { ++Log().live; }
+    ~ServerObject() { --Log().live; }
+    void Note(const std::string& s) { Log().calls.push_back(s); }
+
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IOleObject)
+            *ppv = static_cast<IOleObject*>(this);
+        else if (riid == IID_IPersistStorage || riid == IID_IPersist)
+            *ppv = static_cast<IPersistStorage*>(this);
+        else if (riid == IID_IDataObject)
+            *ppv = static_cast<IDataObject*>(this);
+        else if (riid == IID_IViewObject)
+            *ppv = static_cast<IViewObject*>(this);
+        else if (riid == IID_IRunnableObject)
+            *ppv = static_cast<IRunnableObject*>(this);
+        else if (riid == IID_IOleLink && Log().isLink)
+            *ppv = static_cast<IOleLink*>(this);
+        else if (riid == IID_IOleInPlaceObject && Log().inPlace)
+            return Log().inPlace->QueryInterface(riid, ppv);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        ++refs;
+        return S_OK;
+    }
+    DWORD AddRef() override { return DWORD(++refs); }
+    DWORD Release() override {
+        LONG r = --refs;
+        if (r == 0) {
+            if (site) site->Release();
+            if (sink) sink->Release();
+            if (viewSink) viewSink->Release();
+            delete this;
+        }
+        return DWORD(r);
+    }
+
+    // IOleObject
+    HRESULT SetClientSite(LPOLECLIENTSITE s) override {
+        Note(s ? "SetClientSite" : "SetClientSite null");
+        if (s) s->AddRef();
+        if (site) site->Release();
+        site = s;
+        return S_OK;
+    }
+    HRESULT GetClientSite(LPOLECLIENTSITE* out) override {
+        *out = site;
+        if (site) site->AddRef();
+        return S_OK;
+    }
+    HRESULT SetHostNames(LPCSTR app, LPCSTR obj) override {
+        Note(std::string("SetHostNames ") + app + " " + obj);
+        return S_OK;
+    }
+    HRESULT Close(DWORD opt) override {
+        Note("Close " + std::to_string(opt));
+        Log().running = false;
+        if (sink) sink->OnClose();
+        return S_OK;
+    }
+    HRESULT SetMoniker(DWORD which, LPMONIKER) override {
+        Note("SetMoniker " + std::to_string(which));
+        return S_OK;
+    }
+    HRESULT GetMoniker(DWORD, DWORD, LPMONIKER* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT InitFromData(LPDATAOBJECT, BOOL, DWORD) override { return E_NOTIMPL; }
+    HRESULT GetClipboardData(DWORD, LPDATAOBJECT* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT DoVerb(LONG verb, MSG*, LPOLECLIENTSITE s, LONG, HWND, LPCRECT r) override {
+        Note("DoVerb " + std::to_string(verb) + " " + (s == site ? "site" : "other") + " " +
+             std::to_string(r->right - r->left) + "x" + std::to_string(r->bottom - r->top));
+        return S_OK;
+    }
+    HRESULT EnumVerbs(LPENUMOLEVERB* out) override {
+        *out = nullptr;
+        return OLEOBJ_E_NOVERBS;
+    }
+    HRESULT Update() override {
+        Note("Update");
+        return Log().updateResult;
+    }
+    HRESULT IsUpToDate() override { return S_OK; }
+    HRESULT GetUserClassID(CLSID* c) override {
+        *c = kServerClass;
+        return S_OK;
+    }
+    HRESULT GetUserType(DWORD form, char** out) override {
+        std::string t = form == USERCLASSTYPE_APPNAME ? "Server"
+                        : form == USERCLASSTYPE_SHORT ? Log().shortType
+                                                      : "Test Server Sheet";
+        *out = OleStdCopyString(const_cast<LPSTR>(t.c_str()), nullptr);
+        return S_OK;
+    }
+    HRESULT SetExtent(DWORD, LPSIZEL s) override {
+        Note("SetExtent " + std::to_string(s->cx) + " " + std::to_string(s->cy));
+        return S_OK;
+    }
+    HRESULT GetExtent(DWORD, LPSIZEL s) override {
+        *s = Log().extent;
+        return S_OK;
+    }
+    HRESULT Advise(LPADVISESINK s, DWORD* conn) override {
+        Note("Advise");
+        if (s) s->AddRef();
+        if (sink) sink->Release();
+        sink = s;
+        *conn = 7;
+        return S_OK;
+    }
+    HRESULT Unadvise(DWORD conn) override {
+        Note("Unadvise " + std::to_string(conn));
+        if (sink) sink->Release();
+        sink = nullptr;
+        return S_OK;
+    }
+    HRESULT EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    HRESULT GetMiscStatus(DWORD, DWORD* misc) override {
+        *misc = Log().misc;
+        return S_OK;
+    }
+    HRESULT SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+    // IPersistStorage
+    HRESULT GetClassID(LPCLSID c) override {
+        *c = kServerClass;
+        return S_OK;
+    }
+    HRESULT IsDirty() override { return S_OK; }
+    HRESULT InitNew(LPSTORAGE) override {
+        Note("InitNew");
+        return S_OK;
+    }
+    HRESULT Load(LPSTORAGE stg) override {
+        Note("Load");
+        if (SUCCEEDED(ReadContents(stg, "Contents", text))) return S_OK;
+        // An object converted from OLE 1: its native data after a size.
+        if (SUCCEEDED(ReadContents(stg, "\1Ole10Native", text, 4))) return S_OK;
+        text.clear(); // never saved: empty
+        return S_OK;
+    }
+    HRESULT Save(LPSTORAGE stg, BOOL same) override {
+        Note("Save " + std::to_string(same));
+        LPSTREAM s = nullptr;
+        HRESULT hr = stg->CreateStream(
+            "Contents", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &s);
+        if (FAILED(hr)) return hr;
+        DWORD put;
+        s->Write(text.data(), DWORD(text.size()), &put);
+        s->Release();
+        return S_OK;
+    }
+    HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
+    HRESULT HandsOffStorage() override { return S_OK; }
+
+    // IDataObject: takes CF_TEXT
+    static bool Picture(LPFORMATETC fe) {
+        return !Log().picture.empty() && fe->cfFormat == CF_METAFILEPICT &&
+               (fe->tymed & TYMED_MFPICT);
+    }
+    HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Picture(fe)) return DV_E_FORMATETC;
+        const std::string& pic = Log().picture;
+        m->tymed = TYMED_MFPICT;
+        m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(pic.size()));
+        std::memcpy(GlobalLock(m->hGlobal), pic.data(), pic.size());
+        GlobalUnlock(m->hGlobal);
+        m->pUnkForRelease = nullptr;
+        return S_OK;
+    }
+    HRESULT GetDataHere(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override { return Picture(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
+    HRESULT SetData(LPFORMATETC fe, LPSTGMEDIUM m, BOOL release) override {
+        if (fe->cfFormat != CF_TEXT || m->tymed != TYMED_HGLOBAL) return DV_E_FORMATETC;
+        const char* p = static_cast<const char*>(GlobalLock(m->hGlobal));
+        text.assign(p, strnlen(p, GlobalSize(m->hGlobal)));
+        GlobalUnlock(m->hGlobal);
+        Note("SetData " + std::to_string(GlobalSize(m->hGlobal)));
+        if (release) GlobalFree(m->hGlobal);
+        return S_OK;
+    }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT DAdvise(FORMATETC*, DWORD, LPADVISESINK, DWORD*) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+    // IViewObject
+    HRESULT Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdc, LPCRECTL bounds, LPCRECTL,
+                 BOOL(FAR PASCAL*)(DWORD), DWORD) override {
+        Note("Draw");
+        Log().drawn = *bounds;
+        Log().drawMode = GetMapMode(hdc);
+        return S_OK;
+    }
+    HRESULT GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {
+        return E_NOTIMPL;
+    }
+    HRESULT Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT Unfreeze(DWORD) override { return E_NOTIMPL; }
+    HRESULT SetAdvise(DWORD aspects, DWORD, LPADVISESINK s) override {
+        Note("SetAdvise " + std::to_string(aspects) + (s ? " sink" : " none"));
+        if (s) s->AddRef();
+        if (viewSink) viewSink->Release();
+        viewSink = s;
+        return S_OK;
+    }
+    HRESULT GetAdvise(DWORD*, DWORD*, LPADVISESINK*) override { return E_NOTIMPL; }
+
+    // IRunnableObject
+    HRESULT GetRunningClass(LPCLSID c) override {
+        *c = kServerClass;
+        return S_OK;
+    }
+    HRESULT Run(LPBC) override {
+        Note("Run");
+        Log().running = true;
+        return S_OK;
+    }
+    BOOL IsRunning() override { return Log().running; }
+    HRESULT LockRunning(BOOL, BOOL) override { return S_OK; }
+    HRESULT SetContainedObject(BOOL f) override {
+        Note("SetContainedObject " + std::to_string(f));
+        return S_OK;
+    }
+
+    // IOleLink
+    DWORD updateOptions = OLEUPDATE_ALWAYS;
+    HRESULT SetUpdateOptions(DWORD o) override {
+        updateOptions = o;
+        return S_OK;
+    }
+    HRESULT GetUpdateOptions(DWORD* o) override {
+        *o = updateOptions;
+        return S_OK;
+    }
+    HRESULT SetSourceMoniker(LPMONIKER, REFCLSID) override { return E_NOTIMPL; }
+    HRESULT GetSourceMoniker(LPMONIKER* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT SetSourceDisplayName(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT GetSourceDisplayName(LPSTR* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT BindToSource(DWORD, LPBC) override { return E_NOTIMPL; }
+    HRESULT BindIfRunning() override {
+        Note("BindIfRunning");
+        return S_OK;
+    }
+    HRESULT GetBoundSource(LPUNKNOWN* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT UnbindSource() override { return S_OK; }
+    HRESULT Update(LPBC) override { return S_OK; }
+};
+
+class ServerFactory final : public IClassFactory {
+public:
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    DWORD AddRef() override { return 2; }
+    DWORD Release() override { return 1; }
+    HRESULT CreateInstance(LPUNKNOWN outer, REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (outer) return E_NOINTERFACE;
+        auto* obj = new ServerObject;
+        HRESULT hr = obj->QueryInterface(riid, ppv);
+        obj->Release();
+        return hr;
+    }
+    HRESULT LockServer(BOOL) override { return S_OK; }
+
+    // Registers the class for the test; the reset forgets it.
+    void Register() {
+        Log() = ServerLog();
+        DWORD cookie = 0;
+        CoRegisterClassObject(kServerClass, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                              &cookie);
+    }
+};
+
+// Data that offers an object of the server as "Embed Source".
+class EmbedSource final : public IDataObject {
+public:
+    explicit EmbedSource(std::string text) : m_text(std::move(text)) {}
+    LONG refs = 1;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IDataObject) {
+            *ppv = this;
+            ++refs;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    DWORD AddRef() override { return DWORD(++refs); }
+    DWORD Release() override { return DWORD(--refs); }
+    bool Offered(LPFORMATETC fe) {
+        return fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Embed Source")) &&
+               (fe->tymed & TYMED_ISTORAGE);
+    }
+    HRESULT GetData(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
+    HRESULT GetDataHere(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Offered(fe) || m->tymed != TYMED_ISTORAGE) return DV_E_FORMATETC;
+        WriteClassStg(m->pstg, kServerClass);
+        LPSTREAM s = nullptr;
+        HRESULT hr = m->pstg->CreateStream(
+            "Contents", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &s);
+        if (FAILED(hr)) return hr;
+        DWORD put;
+        s->Write(m_text.data(), DWORD(m_text.size()), &put);
+        s->Release();
+        return S_OK;
+    }
+    HRESULT QueryGetData(LPFORMATETC fe) override { return Offered(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
+    HRESULT SetData(LPFORMATETC, LPSTGMEDIUM, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT DAdvise(FORMATETC*, DWORD, LPADVISESINK, DWORD*) override { return E_NOTIMPL; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    std::string m_text;
+};
+
+} // namespace oletest
+
+namespace oletest {
+
+// The server's in-place object and active object, as one, recording what
+// the container tells it.
+class InPlaceObject final : public IOleInPlaceObject, public IOleInPlaceActiveObject {
+public:
+    LONG refs = 1;
+    HWND hwnd = 0;
+    RECT pos = {0, 0, 0, 0}, clip = {0, 0, 0, 0};
+    std::vector<std::string> calls;
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IOleInPlaceObject || riid == IID_IOleWindow)
+            *ppv = static_cast<IOleInPlaceObject*>(this);
+        else if (riid == IID_IOleInPlaceActiveObject)
+            *ppv = static_cast<IOleInPlaceActiveObject*>(this);
+        else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        ++refs;
+        return S_OK;
+    }
+    DWORD AddRef() override { return DWORD(++refs); }
+    DWORD Release() override { return DWORD(--refs); }
+    HRESULT GetWindow(HWND* out) override {
+        *out = hwnd;
+        return S_OK;
+    }
+    HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    HRESULT InPlaceDeactivate() override {
+        calls.push_back("InPlaceDeactivate");
+        return S_OK;
+    }
+    HRESULT UIDeactivate() override {
+        calls.push_back("UIDeactivate");
+        return S_OK;
+    }
+    HRESULT SetObjectRects(LPCRECT p, LPCRECT c) override {
+        pos = *p;
+        clip = *c;
+        calls.push_back("SetObjectRects");
+        return S_OK;
+    }
+    HRESULT ReactivateAndUndo() override {
+        calls.push_back("ReactivateAndUndo");
+        return S_OK;
+    }
+    HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
+    HRESULT OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT OnDocWindowActivate(BOOL a) override {
+        calls.push_back("OnDocWindowActivate " + std::to_string(a));
+        return S_OK;
+    }
+    HRESULT ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    HRESULT EnableModeless(BOOL) override { return S_OK; }
+};
+
+} // namespace oletest
