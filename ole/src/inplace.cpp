@@ -403,5 +403,8 @@ HRESULT MOleInPlaceFrame::EnableModeless(BOOL fEnable) {
     return S_OK;
 }
 
-// The stand-in's window system has no MDI accelerators to translate.
-HRESULT MOleInPlaceFrame::TranslateAccelerator(MSG FAR*, WORD) { return S_FALSE; }
+HRESULT MOleInPlaceFrame::TranslateAccelerator(MSG FAR* lpmsg, WORD) {
+    OleClientObj* obj = m_pSite->Obj();
+    if (!obj->m_pApp || !lpmsg) return S_FALSE;
+    return TranslateMDISysAccel(obj->m_pApp->m_hwndMdiClient, lpmsg) ? S_OK : S_FALSE;
+}

@@ -262,4 +262,81 @@ TEST_F(InPlace, FrameAnswersItsOwnInterfaces) {
     EXPECT_EQ(obj->m_pInner->m_site.m_refs, 3u);
 }
 
+// A stand-in MDI client whose active child records the system commands sent.
+HWND g_mdiChild = 0;
+std::vector<WPARAM> g_sysCommands;
+LRESULT CALLBACK FakeMdiProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MDIGETACTIVE) return LRESULT(UINT(g_mdiChild));
+    if (msg == WM_SYSCOMMAND && hwnd == g_mdiChild) {
+        g_sysCommands.push_back(wp);
+        return 0;
+    }
+    return DefWindowProc(hwnd, msg, wp, lp);
+}
+
+TEST_F(InPlace, FrameTranslatesTheMdiSystemKeysOnly) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = FakeMdiProc;
+    wc.lpszClassName = "FakeMdi";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND client =
+        CreateWindow("FakeMdi", "", WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, frame, 0, 0, 0);
+    g_mdiChild =
+        CreateWindow("FakeMdi", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, client, 0, 0, 0);
+    g_sysCommands.clear();
+    app->m_hwndMdiClient = client;
+    Activate();
+    SetFocus(g_mdiChild);
+    // Each key pressed with Ctrl held; S_OK only for the MDI keys.
+    struct Case {
+        int vkey;
+        bool shift;
+        HRESULT hr;
+    } cases[] = {
+        {VK_F4, false, S_OK}, {VK_F6, false, S_OK}, {VK_TAB, true, S_OK}, {'A', false, S_FALSE}};
+    win16test::KeyDown(VK_CONTROL);
+    std::vector<HRESULT> results;
+    for (const Case& c : cases) {
+        if (c.shift) win16test::KeyDown(VK_SHIFT);
+        win16test::KeyDown(c.vkey);
+        MSG m;
+        while (PeekMessage(&m, 0, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE))
+            if (m.message == WM_KEYDOWN && m.wParam == WPARAM(c.vkey))
+                results.push_back(fr->TranslateAccelerator(&m, 0));
+        win16test::KeyUp(c.vkey);
+        if (c.shift) win16test::KeyUp(VK_SHIFT);
+    }
+    win16test::KeyUp(VK_CONTROL);
+    MSG m;
+    while (PeekMessage(&m, 0, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE)) {
+    }
+    EXPECT_EQ(results, (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_FALSE}));
+    EXPECT_EQ(g_sysCommands, (std::vector<WPARAM>{SC_CLOSE, SC_NEXTWINDOW, SC_PREVWINDOW}));
+
+    // Without Ctrl, and with no active child, nothing is translated.
+    win16test::KeyDown(VK_F4);
+    bool seen = false;
+    while (PeekMessage(&m, 0, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE))
+        if (m.message == WM_KEYDOWN && m.wParam == VK_F4) {
+            seen = true;
+            EXPECT_EQ(fr->TranslateAccelerator(&m, 0), S_FALSE);
+        }
+    EXPECT_TRUE(seen);
+    win16test::KeyUp(VK_F4);
+    win16test::KeyDown(VK_CONTROL);
+    win16test::KeyDown(VK_F4);
+    g_mdiChild = 0;
+    seen = false;
+    while (PeekMessage(&m, 0, WM_KEYDOWN, WM_SYSKEYUP, PM_REMOVE))
+        if (m.message == WM_KEYDOWN && m.wParam == VK_F4) {
+            seen = true;
+            EXPECT_EQ(fr->TranslateAccelerator(&m, 0), S_FALSE);
+        }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(g_sysCommands.size(), 3u);
+    app->m_hwndMdiClient = 0;
+    site->OnUIDeactivate(FALSE);
+    site->OnInPlaceDeactivate();
+}
+
 } // namespace

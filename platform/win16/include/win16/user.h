@@ -1097,3 +1097,15 @@ COLORREF WINAPI GetSysColor(int nIndex);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Ctrl+F4, Ctrl+F6 and Ctrl+Tab for the MDI client's active child, sent to it
+ * as WM_SYSCOMMAND; TRUE when the message was one of them. */
+BOOL WINAPI TranslateMDISysAccel(HWND hwndClient, MSG FAR* lpMsg);
+
+#ifdef __cplusplus
+}
+#endif
