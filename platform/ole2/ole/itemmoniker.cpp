@@ -3,96 +3,27 @@
 #include <cstring>
 #include <string>
 
-#include "../storage/stgobj.h"
+#include "namemoniker.h"
 
 namespace {
 
-class TextMoniker final : public IMoniker {
+class TextMoniker final : public ole2::NameMoniker {
 public:
     // An item moniker, or a composite of the two (which it holds).
-    TextMoniker(std::string delim, std::string item) : m_delim(delim), m_item(item) {}
-    TextMoniker(LPMONIKER left, LPMONIKER right) : m_left(left), m_right(right) {
+    TextMoniker(std::string delim, std::string item)
+        : NameMoniker(0x00000304, MKSYS_ITEMMONIKER), m_delim(delim), m_item(item) {}
+    TextMoniker(LPMONIKER left, LPMONIKER right)
+        : NameMoniker(0x00000309, MKSYS_GENERICCOMPOSITE), m_left(left), m_right(right) {
         m_left->AddRef();
         m_right->AddRef();
     }
-    ~TextMoniker() {
+    ~TextMoniker() override {
         if (m_left) m_left->Release();
         if (m_right) m_right->Release();
     }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IMoniker || riid == IID_IPersist ||
-            riid == IID_IPersistStream) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
-    }
-    HRESULT GetClassID(LPCLSID id) override {
-        if (!id) return E_INVALIDARG;
-        *id = {DWORD(m_left ? 0x00000309 : 0x00000304), 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-        return S_OK;
-    }
-    HRESULT IsDirty() override { return S_FALSE; }
-    HRESULT Load(LPSTREAM) override { return E_NOTIMPL; }
-    HRESULT Save(LPSTREAM, BOOL) override { return E_NOTIMPL; }
-    HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    HRESULT BindToObject(LPBC, IMoniker*, REFIID, void** ppv) override { return Fail(ppv); }
-    HRESULT BindToStorage(LPBC, IMoniker*, REFIID, void** ppv) override { return Fail(ppv); }
-    HRESULT Reduce(LPBC, DWORD, IMoniker**, IMoniker** out) override {
-        if (!out) return E_INVALIDARG;
-        AddRef();
-        *out = this;
-        return S_OK;
-    }
-    HRESULT ComposeWith(IMoniker*, BOOL, IMoniker** out) override { return Fail(out); }
-    HRESULT Enum(BOOL, IEnumMoniker** out) override {
-        if (out) *out = nullptr;
-        return S_OK;
-    }
-    HRESULT IsEqual(IMoniker* other) override {
-        char* name = nullptr;
-        if (!other || FAILED(other->GetDisplayName(nullptr, nullptr, &name))) return S_FALSE;
-        bool same = lstrcmpi(name, Text().c_str()) == 0;
-        Free(name);
-        return same ? S_OK : S_FALSE;
-    }
-    HRESULT Hash(DWORD* h) override {
-        if (!h) return E_INVALIDARG;
-        DWORD v = 0;
-        for (char c : Text())
-            v = v * 31 + DWORD(c >= 'a' && c <= 'z' ? c - 32 : c);
-        *h = v;
-        return S_OK;
-    }
-    HRESULT IsRunning(LPBC, IMoniker*, IMoniker*) override { return S_FALSE; }
-    HRESULT GetTimeOfLastChange(LPBC, IMoniker*, FILETIME*) override { return E_NOTIMPL; }
-    HRESULT Inverse(IMoniker** out) override { return Fail(out); }
-    HRESULT CommonPrefixWith(IMoniker*, IMoniker** out) override { return Fail(out); }
-    HRESULT RelativePathTo(IMoniker*, IMoniker** out) override { return Fail(out); }
-    HRESULT GetDisplayName(LPBC, IMoniker*, char** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = ole2::TaskString(Text());
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
-    HRESULT ParseDisplayName(LPBC, IMoniker*, char*, DWORD*, IMoniker** out) override {
-        return Fail(out);
-    }
-    HRESULT IsSystemMoniker(DWORD* sys) override {
-        if (sys) *sys = m_left ? MKSYS_GENERICCOMPOSITE : MKSYS_ITEMMONIKER;
-        return S_OK;
-    }
 
-private:
-    std::string Text() {
+protected:
+    std::string Text() override {
         if (!m_left) return m_delim + m_item;
         std::string s;
         for (LPMONIKER m : {m_left, m_right}) {
@@ -102,18 +33,8 @@ private:
         }
         return s;
     }
-    template <class T> static HRESULT Fail(T** out) {
-        if (out) *out = nullptr;
-        return E_NOTIMPL;
-    }
-    static void Free(char* p) {
-        IMalloc* m = nullptr;
-        if (p && SUCCEEDED(CoGetMalloc(MEMCTX_TASK, &m))) {
-            m->Free(p);
-            m->Release();
-        }
-    }
-    DWORD m_refs = 1;
+
+private:
     std::string m_delim, m_item;
     LPMONIKER m_left = nullptr, m_right = nullptr;
 };
