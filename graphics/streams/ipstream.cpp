@@ -1,6 +1,5 @@
 // The input stream.  Once the state is failed every read does nothing and
 // leaves its destination as it was.
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,7 +44,7 @@ ipstream& ipstream::seekg(int32_t off, std::ios::seekdir dir) {
     return *this;
 }
 
-uint8_t ipstream::readByte() {
+uint8_t ipstream::takeByteThrough() {
     int c = bp ? bp->sbumpc() : std::char_traits<char>::eof();
     if (c == std::char_traits<char>::eof()) {
         setstate(eofbit | failbit);
@@ -54,7 +53,7 @@ uint8_t ipstream::readByte() {
     return uint8_t(c);
 }
 
-void ipstream::readBytes(void* data, size_t n) {
+void ipstream::takeThrough(void* data, size_t n) {
     if (n == 0) return;
     char* p = static_cast<char*>(data);
     if (!bp) {
@@ -73,12 +72,6 @@ void ipstream::readBytes(void* data, size_t n) {
         return;
     }
     if (size_t(bp->sgetn(p, std::streamsize(n))) != n) setstate(eofbit | failbit);
-}
-
-uint16_t ipstream::readWord() {
-    uint8_t b[2] = {0, 0};
-    if (!fail()) readBytes(b, 2);
-    return uint16_t(b[0] | b[1] << 8);
 }
 
 char* ipstream::readString() {
@@ -233,53 +226,6 @@ void ipstream::readObject(TStreamable& t) {
         return;
     }
     if (!fail()) readSuffix();
-}
-
-ipstream& operator>>(ipstream& is, char& ch) {
-    if (!is.fail()) ch = char(is.readByte());
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, uint8_t& ch) {
-    if (!is.fail()) ch = is.readByte();
-    return is;
-}
-
-// Values are read straight into their destination, so a short read leaves
-// the bytes that did not arrive as they were.
-static_assert(std::endian::native == std::endian::little);
-template <class T> static void ReadLE(ipstream& is, T& v) {
-    if (!is.fail()) is.readBytes(&v, sizeof(T));
-}
-
-ipstream& operator>>(ipstream& is, int16_t& v) {
-    ReadLE(is, v);
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, uint16_t& v) {
-    ReadLE(is, v);
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, int32_t& v) {
-    ReadLE(is, v);
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, uint32_t& v) {
-    ReadLE(is, v);
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, float& v) {
-    ReadLE(is, v);
-    return is;
-}
-
-ipstream& operator>>(ipstream& is, double& v) {
-    ReadLE(is, v);
-    return is;
 }
 
 ipstream& operator>>(ipstream& is, long double& v) {

@@ -9,12 +9,13 @@
 
 #include <windows.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <streambuf>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 class TStreamable;
@@ -102,7 +103,30 @@ public:
     int32_t getCount() const { return int32_t(items.size()); }
 
 private:
+    // Names already found, by hash, so that a lookup costs one comparison.
+    // Emptied whenever the entries change, so it answers as the search does.
+    struct Known {
+        uint32_t hash;
+        TObjStrmRegRecord* rec; // null: free
+    };
+    void Remember(uint32_t hash, TObjStrmRegRecord* rec);
+    void Forget();
+
     std::vector<TObjStrmRegRecord*> items;
+    std::vector<Known> known;
+    size_t knownUsed = 0;
+};
+
+// The get and put areas of a stream buffer, so that values move inline while
+// their bytes fit there.
+class TStreamBufAreas : public std::streambuf {
+public:
+    static char* PutPtr(std::streambuf* b) { return (b->*&TStreamBufAreas::pptr)(); }
+    static char* PutEnd(std::streambuf* b) { return (b->*&TStreamBufAreas::epptr)(); }
+    static void PutBump(std::streambuf* b, int n) { (b->*&TStreamBufAreas::pbump)(n); }
+    static char* GetPtr(std::streambuf* b) { return (b->*&TStreamBufAreas::gptr)(); }
+    static char* GetEnd(std::streambuf* b) { return (b->*&TStreamBufAreas::egptr)(); }
+    static void GetBump(std::streambuf* b, int n) { (b->*&TStreamBufAreas::gbump)(n); }
 };
 
 class pstream {
@@ -138,10 +162,15 @@ protected:
     uint16_t state;
 };
 
-// The objects written to one stream, found by address.
+// The objects written to one stream, found by address in a table that is
+// never more than half full.
 class TPWrittenObjects {
 public:
     TPWrittenObjects() : curId(1) {}
+    ~TPWrittenObjects();
+    TPWrittenObjects(const TPWrittenObjects&) = delete;
+    TPWrittenObjects& operator=(const TPWrittenObjects&) = delete;
+
     // Gives adr the next index; false when the table cannot take it.
     BOOL registerObject(const void* adr);
     // The index adr was written under, or 0.
@@ -152,7 +181,16 @@ public:
     uint32_t curId;
 
 private:
-    std::unordered_map<const void*, uint32_t> index;
+    struct Slot {
+        const void* adr; // null: free
+        uint32_t id;
+    };
+    uint32_t Home(const void* adr) const;
+    BOOL Grow();
+
+    Slot* slots = nullptr;
+    uint32_t mask = 0; // slot count - 1
+    uint32_t used = 0;
 };
 
 // The objects read from one stream, by index; entry 0 names no object.
@@ -179,9 +217,27 @@ public:
     opstream& seekp(int32_t off, std::ios::seekdir dir);
     opstream& flush();
 
-    void writeByte(uint8_t b);
-    void writeBytes(const void* data, size_t n);
-    void writeWord(uint16_t w);
+    void writeByte(uint8_t b) {
+        char* p = bp ? TStreamBufAreas::PutPtr(bp) : nullptr;
+        if (p && p < TStreamBufAreas::PutEnd(bp)) {
+            *p = char(b);
+            TStreamBufAreas::PutBump(bp, 1);
+        } else
+            putThrough(&b, 1);
+    }
+    void writeBytes(const void* data, size_t n) {
+        char* p = bp ? TStreamBufAreas::PutPtr(bp) : nullptr;
+        if (p && n <= size_t(TStreamBufAreas::PutEnd(bp) - p)) {
+            if (n) std::memcpy(p, data, n);
+            TStreamBufAreas::PutBump(bp, int(n));
+        } else
+            putThrough(data, n);
+    }
+    void writeWord(uint16_t w) { writeBytes(&w, 2); }
+    template <class T> opstream& writeValue(T v) {
+        writeBytes(&v, sizeof v);
+        return *this;
+    }
     void writeString(const char* s);
     void fwriteString(const char* s);
     void fwriteBytes(const void* data, UINT count);
@@ -195,6 +251,10 @@ public:
     void writeObject(TStreamable& t);
 
 private:
+    // Through the stream buffer's own transfers, for bytes that do not fit
+    // the put area.
+    void putThrough(const void* data, size_t n);
+
     TPWrittenObjects objs;
     std::vector<const void*> inProgress;
 };
@@ -209,10 +269,32 @@ public:
     ipstream& seekg(int32_t pos);
     ipstream& seekg(int32_t off, std::ios::seekdir dir);
 
-    uint8_t readByte();
+    uint8_t readByte() {
+        char* p = bp ? TStreamBufAreas::GetPtr(bp) : nullptr;
+        if (p && p < TStreamBufAreas::GetEnd(bp)) {
+            TStreamBufAreas::GetBump(bp, 1);
+            return uint8_t(*p);
+        }
+        return takeByteThrough();
+    }
     // Reads n bytes; a short read keeps what arrived and sets eof and fail.
-    void readBytes(void* data, size_t n);
-    uint16_t readWord();
+    void readBytes(void* data, size_t n) {
+        char* p = bp ? TStreamBufAreas::GetPtr(bp) : nullptr;
+        if (p && n <= size_t(TStreamBufAreas::GetEnd(bp) - p)) {
+            if (n) std::memcpy(data, p, n);
+            TStreamBufAreas::GetBump(bp, int(n));
+        } else
+            takeThrough(data, n);
+    }
+    template <class T> ipstream& readValue(T& v) {
+        if (!fail()) readBytes(&v, sizeof v);
+        return *this;
+    }
+    uint16_t readWord() {
+        uint8_t b[2] = {0, 0};
+        if (!fail()) readBytes(b, 2);
+        return uint16_t(b[0] | b[1] << 8);
+    }
     char* readString();
     char* readString(char* buf, UINT size);
     char* freadString();
@@ -245,31 +327,53 @@ public:
     }
 
 private:
+    // Through the stream buffer's own transfers, for bytes that are not all
+    // in the get area.
+    uint8_t takeByteThrough();
+    void takeThrough(void* data, size_t n);
+
     TPReadObjects objs;
     int depth = 0;
 };
 
-// Primitives.
-opstream& operator<<(opstream& os, char ch);
-opstream& operator<<(opstream& os, uint8_t ch);
-opstream& operator<<(opstream& os, int16_t v);
-opstream& operator<<(opstream& os, uint16_t v);
-opstream& operator<<(opstream& os, int32_t v);
-opstream& operator<<(opstream& os, uint32_t v);
-opstream& operator<<(opstream& os, float v);
-opstream& operator<<(opstream& os, double v);
+// Primitives.  The machine keeps numbers as the stream does (little-endian,
+// IEEE 754), so a value's bytes go as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
+
+inline opstream& operator<<(opstream& os, char ch) {
+    os.writeByte(uint8_t(ch));
+    return os;
+}
+inline opstream& operator<<(opstream& os, uint8_t ch) {
+    os.writeByte(ch);
+    return os;
+}
+inline opstream& operator<<(opstream& os, int16_t v) { return os.writeValue(v); }
+inline opstream& operator<<(opstream& os, uint16_t v) { return os.writeValue(v); }
+inline opstream& operator<<(opstream& os, int32_t v) { return os.writeValue(v); }
+inline opstream& operator<<(opstream& os, uint32_t v) { return os.writeValue(v); }
+inline opstream& operator<<(opstream& os, float v) { return os.writeValue(v); }
+inline opstream& operator<<(opstream& os, double v) { return os.writeValue(v); }
 opstream& operator<<(opstream& os, long double v);
 opstream& operator<<(opstream& os, TStreamable* t);
 opstream& operator<<(opstream& os, TStreamable& t);
 
-ipstream& operator>>(ipstream& is, char& ch);
-ipstream& operator>>(ipstream& is, uint8_t& ch);
-ipstream& operator>>(ipstream& is, int16_t& v);
-ipstream& operator>>(ipstream& is, uint16_t& v);
-ipstream& operator>>(ipstream& is, int32_t& v);
-ipstream& operator>>(ipstream& is, uint32_t& v);
-ipstream& operator>>(ipstream& is, float& v);
-ipstream& operator>>(ipstream& is, double& v);
+// Values are read straight into their destination, so a short read leaves
+// the bytes that did not arrive as they were.
+inline ipstream& operator>>(ipstream& is, char& ch) {
+    if (!is.fail()) ch = char(is.readByte());
+    return is;
+}
+inline ipstream& operator>>(ipstream& is, uint8_t& ch) {
+    if (!is.fail()) ch = is.readByte();
+    return is;
+}
+inline ipstream& operator>>(ipstream& is, int16_t& v) { return is.readValue(v); }
+inline ipstream& operator>>(ipstream& is, uint16_t& v) { return is.readValue(v); }
+inline ipstream& operator>>(ipstream& is, int32_t& v) { return is.readValue(v); }
+inline ipstream& operator>>(ipstream& is, uint32_t& v) { return is.readValue(v); }
+inline ipstream& operator>>(ipstream& is, float& v) { return is.readValue(v); }
+inline ipstream& operator>>(ipstream& is, double& v) { return is.readValue(v); }
 ipstream& operator>>(ipstream& is, long double& v);
 ipstream& operator>>(ipstream& is, void*& p);
 ipstream& operator>>(ipstream& is, TStreamable& t);

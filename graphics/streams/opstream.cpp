@@ -1,22 +1,61 @@
 // The output stream: primitives, counted strings, raw bytes and objects.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "objstrm.h"
 
-BOOL TPWrittenObjects::registerObject(const void* adr) {
-    try {
-        index[adr] = curId++;
-    } catch (const std::bad_alloc&) {
-        return FALSE;
+TPWrittenObjects::~TPWrittenObjects() { std::free(slots); }
+
+uint32_t TPWrittenObjects::Home(const void* adr) const {
+    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(adr)) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(h >> 32) & mask;
+}
+
+BOOL TPWrittenObjects::Grow() {
+    // Growing fourfold touches less memory on the way to a large table.
+    uint64_t count = slots ? (uint64_t(mask) + 1) * 4 : 64;
+    if (count > 0x80000000ull) return FALSE;
+    auto* bigger = static_cast<Slot*>(std::calloc(size_t(count), sizeof(Slot)));
+    if (!bigger) return FALSE;
+    Slot* old = slots;
+    uint32_t oldCount = slots ? mask + 1 : 0;
+    slots = bigger;
+    mask = uint32_t(count - 1);
+    for (uint32_t i = 0; i < oldCount; ++i) {
+        if (!old[i].adr) continue;
+        uint32_t at = Home(old[i].adr);
+        while (slots[at].adr)
+            at = (at + 1) & mask;
+        slots[at] = old[i];
     }
+    std::free(old);
+    return TRUE;
+}
+
+BOOL TPWrittenObjects::registerObject(const void* adr) {
+    if (!adr) return FALSE;
+    if ((used + 1) * 2 > (slots ? mask + 1 : 0) && !Grow()) return FALSE;
+    uint32_t at = Home(adr);
+    while (slots[at].adr && slots[at].adr != adr)
+        at = (at + 1) & mask;
+    // An object written again in full (beyond the reach of a back-reference)
+    // takes its new number.
+    if (!slots[at].adr) {
+        slots[at].adr = adr;
+        ++used;
+    }
+    slots[at].id = curId++;
     return TRUE;
 }
 
 uint32_t TPWrittenObjects::find(const void* adr) const {
-    auto it = index.find(adr);
-    return it == index.end() ? 0 : it->second;
+    if (!slots || !adr) return 0;
+    for (uint32_t at = Home(adr);; at = (at + 1) & mask) {
+        if (slots[at].adr == adr) return slots[at].id;
+        if (!slots[at].adr) return 0;
+    }
 }
 
 int16_t TPWrittenObjects::compare(const void* a, const void* b) {
@@ -25,7 +64,8 @@ int16_t TPWrittenObjects::compare(const void* a, const void* b) {
 }
 
 void TPWrittenObjects::removeAll() {
-    index.clear();
+    if (used) std::memset(slots, 0, (size_t(mask) + 1) * sizeof(Slot));
+    used = 0;
     curId = 1;
 }
 
@@ -46,11 +86,7 @@ opstream& opstream::flush() {
     return *this;
 }
 
-void opstream::writeByte(uint8_t b) {
-    if (!bp || bp->sputc(char(b)) == std::char_traits<char>::eof()) setstate(failbit);
-}
-
-void opstream::writeBytes(const void* data, size_t n) {
+void opstream::putThrough(const void* data, size_t n) {
     if (n == 0) return;
     if (!bp) {
         setstate(failbit);
@@ -66,11 +102,6 @@ void opstream::writeBytes(const void* data, size_t n) {
         return;
     }
     if (size_t(bp->sputn(p, std::streamsize(n))) != n) setstate(failbit);
-}
-
-void opstream::writeWord(uint16_t w) {
-    uint8_t b[2] = {uint8_t(w), uint8_t(w >> 8)};
-    writeBytes(b, 2);
 }
 
 // Counted strings keep at most 255 characters, so that the length byte
@@ -158,60 +189,6 @@ void opstream::writePointer(TStreamable* t) {
     }
     writeByte(0x02);
     writeObject(*t);
-}
-
-opstream& operator<<(opstream& os, char ch) {
-    os.writeByte(uint8_t(ch));
-    return os;
-}
-
-opstream& operator<<(opstream& os, uint8_t ch) {
-    os.writeByte(ch);
-    return os;
-}
-
-opstream& operator<<(opstream& os, int16_t v) {
-    os.writeWord(uint16_t(v));
-    return os;
-}
-
-opstream& operator<<(opstream& os, uint16_t v) {
-    os.writeWord(v);
-    return os;
-}
-
-static void WriteLE32(opstream& os, uint32_t v) {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    os.writeBytes(b, 4);
-}
-
-opstream& operator<<(opstream& os, int32_t v) {
-    WriteLE32(os, uint32_t(v));
-    return os;
-}
-
-opstream& operator<<(opstream& os, uint32_t v) {
-    WriteLE32(os, v);
-    return os;
-}
-
-opstream& operator<<(opstream& os, float v) {
-    uint32_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, 4);
-    WriteLE32(os, bits);
-    return os;
-}
-
-opstream& operator<<(opstream& os, double v) {
-    uint64_t bits;
-    static_assert(sizeof bits == sizeof v);
-    std::memcpy(&bits, &v, 8);
-    uint8_t b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = uint8_t(bits >> (8 * i));
-    os.writeBytes(b, 8);
-    return os;
 }
 
 opstream& operator<<(opstream& os, long double v) {

@@ -1,5 +1,6 @@
 // The registry of streamable classes: one for the whole process, created by
 // the first registration.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,7 @@ BOOL TStreamableTypes::search(const char* name, int32_t& index) {
         if (!items[mid]->Validate()) {
             // A record that is no longer sound is dropped where it is met.
             items.erase(items.begin() + mid);
+            Forget();
             --high;
             continue;
         }
@@ -86,13 +88,59 @@ BOOL TStreamableTypes::registerType(TObjStrmRegRecord* rec) {
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
+    Forget();
     return TRUE;
+}
+
+static uint32_t NameHash(const char* name) {
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(name); *p; ++p)
+        h = (h ^ *p) * 16777619u;
+    return h;
+}
+
+void TStreamableTypes::Remember(uint32_t hash, TObjStrmRegRecord* rec) {
+    if ((knownUsed + 1) * 2 > known.size()) {
+        std::vector<Known> bigger;
+        try {
+            bigger.resize(known.empty() ? 64 : known.size() * 2, Known{0, nullptr});
+        } catch (const std::bad_alloc&) {
+            return; // found by the search alone
+        }
+        known.swap(bigger);
+        knownUsed = 0;
+        for (const Known& k : bigger)
+            if (k.rec) Remember(k.hash, k.rec);
+    }
+    size_t mask = known.size() - 1;
+    size_t at = hash & mask;
+    while (known[at].rec)
+        at = (at + 1) & mask;
+    known[at] = Known{hash, rec};
+    ++knownUsed;
+}
+
+void TStreamableTypes::Forget() {
+    if (!knownUsed) return;
+    std::fill(known.begin(), known.end(), Known{0, nullptr});
+    knownUsed = 0;
 }
 
 const TStreamableClass* TStreamableTypes::lookup(const char* name) {
     if (!name) return nullptr;
+    uint32_t hash = NameHash(name);
+    if (!known.empty()) {
+        size_t mask = known.size() - 1;
+        for (size_t at = hash & mask; known[at].rec; at = (at + 1) & mask) {
+            TObjStrmRegRecord* rec = known[at].rec;
+            if (known[at].hash == hash && rec->Validate() && compare(name, keyOf(rec)) == 0)
+                return rec->pClass;
+        }
+    }
     int32_t at = 0;
-    return search(name, at) ? items[at]->pClass : nullptr;
+    if (!search(name, at)) return nullptr;
+    Remember(hash, items[at]);
+    return items[at]->pClass;
 }
 
 void TStreamableTypes::unregisterClass(const TStreamableClass* cls) {
@@ -100,6 +148,7 @@ void TStreamableTypes::unregisterClass(const TStreamableClass* cls) {
         if (items[i]->pClass == cls) {
             delete items[i];
             items.erase(items.begin() + i);
+            Forget();
         }
     }
 }

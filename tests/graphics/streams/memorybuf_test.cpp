@@ -109,3 +109,54 @@ TEST(HugeMemCopy, CopiesBeyondSixtyFourKilobytes) {
     HugeMemCopy(src.data() + 1, dst.data(), -5);
     EXPECT_EQ(dst, untouched);
 }
+
+// Values that straddle the staging area's turns, and the block's end, keep
+// their bytes: the same as a stream buffer that never runs out of room.
+TEST(MemoryBuf, ValuesAcrossStagingTurnsKeepTheirBytes) {
+    auto write = [](opstream& os) {
+        for (int i = 0; i < 700; ++i) {
+            os << uint8_t(i) << int16_t(-i) << int32_t(i * 65599) << double(i) / 3;
+            if (i % 7 == 0) os << float(i) << 'x' << uint16_t(i) << uint32_t(~i);
+        }
+    };
+    std::string expected = Written(write);
+    ASSERT_GT(expected.size(), 10000u);
+    for (size_t size : {expected.size(), size_t(4097), size_t(509), size_t(13)}) {
+        std::vector<char> block(expected.size(), '.');
+        {
+            TMemoryBuf buf(block.data(), int32_t(size));
+            opstream os(&buf);
+            write(os);
+            EXPECT_EQ(os.fail(), size < expected.size()) << size;
+        }
+        EXPECT_EQ(std::string(block.data(), size), expected.substr(0, size)) << size;
+        EXPECT_EQ(std::string(block.data() + size, block.size() - size),
+                  std::string(block.size() - size, '.'))
+            << size;
+    }
+
+    std::vector<char> block(expected.begin(), expected.end());
+    TMemoryBuf buf(block.data(), int32_t(block.size()));
+    ipstream is(&buf);
+    for (int i = 0; i < 700; ++i) {
+        uint8_t b = 0;
+        int16_t s = 0;
+        int32_t l = 0;
+        double d = 0;
+        is >> b >> s >> l >> d;
+        ASSERT_TRUE(b == uint8_t(i) && s == -i && l == i * 65599 && d == double(i) / 3) << i;
+        if (i % 7 == 0) {
+            float f = 0;
+            char c = 0;
+            uint16_t w = 0;
+            uint32_t u = 0;
+            is >> f >> c >> w >> u;
+            ASSERT_TRUE(f == float(i) && c == 'x' && w == i && u == uint32_t(~i)) << i;
+        }
+    }
+    EXPECT_TRUE(is.good());
+    uint8_t past = 0;
+    is >> past;
+    EXPECT_EQ(past, 0xFF);
+    EXPECT_TRUE(is.eof());
+}

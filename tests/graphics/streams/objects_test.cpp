@@ -111,6 +111,26 @@ TEST(ObjectPointers, SeekRestartsNumbering) {
     delete again;
 }
 
+// However many objects a stream has written, a repositioning forgets them
+// all: each is written in full again, and numbered afresh.
+TEST(ObjectPointers, SeekForgetsEveryObjectWritten) {
+    std::vector<TLeaf> leaves(300);
+    std::stringbuf sb;
+    opstream os(&sb);
+    for (int round = 0; round < 2; ++round) {
+        for (TLeaf& l : leaves)
+            os << &l;
+        os << &leaves[299] << &leaves[0];
+        os.seekp(0, std::ios::end);
+    }
+    std::string full = "\x02[" + Counted("TLeaf") + Bytes({0, 0}) + "]";
+    std::string one;
+    for (size_t i = 0; i < leaves.size(); ++i)
+        one += full;
+    one += Bytes({1, 44, 1, 1, 1, 0});
+    EXPECT_EQ(sb.str(), one + one);
+}
+
 TEST(ObjectPointers, FileStreamsRoundTrip) {
     std::string path = win16test::WindowsDir() + "/objects.bin";
     TMathRect rect(0, 0, 100, 50);

@@ -44,6 +44,19 @@ TEST(Registry, NamesStaySortedWhateverTheOrderOfRegistration) {
     EXPECT_STREQ(pstream::types->lookup("TPoint")->name, "TPoint");
 }
 
+// A record that is no longer sound is never handed out, even for a name
+// found before; the lookup that meets it drops it.
+TEST(Registry, UnsoundRecordIsDroppedEvenAfterItWasFound) {
+    int32_t before = pstream::types->getCount();
+    TStreamableClass gone("TGone", BuildOther, 0);
+    EXPECT_EQ(pstream::types->lookup("TGone"), &gone);
+    EXPECT_EQ(pstream::types->lookup("TGone"), &gone);
+    gone.build = nullptr;
+    EXPECT_EQ(pstream::types->lookup("TGone"), nullptr);
+    EXPECT_EQ(pstream::types->getCount(), before);
+    EXPECT_STREQ(pstream::types->lookup("TLeaf")->name, "TLeaf");
+}
+
 // Once a registration has failed, no later class is registered.
 TEST(Registry, NothingRegistersAfterAFailure) {
     int32_t before = pstream::types->getCount();
