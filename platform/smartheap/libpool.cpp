@@ -71,13 +71,13 @@ void* TLibraryPool::New(size_t size) noexcept {
 
 void TLibraryPool::Delete(void* p) noexcept {
     if (!p) return;
+    // A pool's block is known to the pool; a block of a pool that is closed
+    // went with its pool, and what begins a global block is global memory.
+    if (MemFreePtr(p)) return;
     if (HGLOBAL h = GlobalPtrHandle(p)) {
         GlobalUnlock(h);
         GlobalFree(h);
-        return;
     }
-    // A block of a pool that is closed went with its pool.
-    MemFreePtr(p);
 }
 
 const char* TLibraryPool::OwnerOf(const void* p) {

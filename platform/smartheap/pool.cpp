@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <limits>
-#include <unordered_set>
 
 namespace {
 
@@ -25,10 +24,82 @@ constexpr size_t kHeaderSize = (sizeof(BlockHeader) + alignof(std::max_align_t) 
 
 constexpr uint32_t kPoolMagic = 0x4C4F4F50; // "POOL"
 
-std::unordered_set<const void*>& LiveBlocks() {
-    static auto* blocks = new std::unordered_set<const void*>; // outlives the exit handlers
-    return *blocks;
-}
+// The addresses of the blocks in use: open addressing with linear probing,
+// at most half full.  Plain data with no destructor, so it outlives the exit
+// handlers that still free blocks.
+class BlockSet {
+public:
+    bool Contains(const void* mem) const {
+        if (!slots) return false;
+        for (size_t at = Home(mem);; at = (at + 1) & mask) {
+            if (slots[at] == mem) return true;
+            if (!slots[at]) return false;
+        }
+    }
+
+    bool Insert(const void* mem) {
+        if ((used + 1) * 2 > Capacity() && !Grow()) return false;
+        size_t at = Home(mem);
+        while (slots[at] && slots[at] != mem)
+            at = (at + 1) & mask;
+        if (!slots[at]) ++used;
+        slots[at] = mem;
+        return true;
+    }
+
+    void Erase(const void* mem) {
+        if (!slots) return;
+        size_t hole = Home(mem);
+        while (slots[hole] != mem) {
+            if (!slots[hole]) return;
+            hole = (hole + 1) & mask;
+        }
+        // Close the gap: a later entry moves back unless its home lies
+        // cyclically in (hole, at].
+        for (size_t at = (hole + 1) & mask; slots[at]; at = (at + 1) & mask) {
+            size_t home = Home(slots[at]);
+            bool stays = hole < at ? (home > hole && home <= at) : (home > hole || home <= at);
+            if (stays) continue;
+            slots[hole] = slots[at];
+            hole = at;
+        }
+        slots[hole] = nullptr;
+        --used;
+    }
+
+private:
+    size_t Capacity() const { return slots ? mask + 1 : 0; }
+
+    size_t Home(const void* mem) const {
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(mem)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 32) & mask;
+    }
+
+    bool Grow() {
+        size_t count = slots ? Capacity() * 2 : 1024;
+        auto* bigger = static_cast<const void**>(std::calloc(count, sizeof(const void*)));
+        if (!bigger) return false;
+        const void** old = slots;
+        size_t oldCount = Capacity();
+        slots = bigger;
+        mask = count - 1;
+        for (size_t i = 0; i < oldCount; ++i) {
+            if (!old[i]) continue;
+            size_t at = Home(old[i]);
+            while (slots[at])
+                at = (at + 1) & mask;
+            slots[at] = old[i];
+        }
+        std::free(old);
+        return true;
+    }
+
+    const void** slots = nullptr;
+    size_t mask = 0;
+    size_t used = 0;
+};
+
+constinit BlockSet liveBlocks;
 
 BlockHeader* HeaderOf(const void* mem) {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(mem)) -
@@ -52,7 +123,7 @@ namespace {
 bool ValidPool(MEM_POOL pool) { return pool && pool->magic == kPoolMagic; }
 
 BlockHeader* BlockOf(const void* mem) {
-    if (!mem || !LiveBlocks().count(mem)) return nullptr;
+    if (!mem || !liveBlocks.Contains(mem)) return nullptr;
     return HeaderOf(mem);
 }
 
@@ -69,7 +140,7 @@ extern "C" MEM_BOOL WINAPI MemPoolFree(MEM_POOL pool) {
     if (!ValidPool(pool)) return FALSE;
     for (BlockHeader* h = pool->first; h;) {
         BlockHeader* next = h->next;
-        LiveBlocks().erase(MemOf(h));
+        liveBlocks.Erase(MemOf(h));
         std::free(h);
         h = next;
     }
@@ -91,9 +162,7 @@ extern "C" void FAR* WINAPI MemAllocPtr(MEM_POOL pool, MEM_SIZE size, unsigned f
                                                                : std::malloc(total));
     if (!h) return nullptr;
     void* mem = MemOf(h);
-    try {
-        LiveBlocks().insert(mem);
-    } catch (...) {
+    if (!liveBlocks.Insert(mem)) {
         std::free(h);
         return nullptr;
     }
@@ -116,7 +185,7 @@ extern "C" MEM_BOOL WINAPI MemFreePtr(void FAR* mem) {
     if (h->next) h->next->prev = h->prev;
     pool->count--;
     pool->bytes -= h->size;
-    LiveBlocks().erase(mem);
+    liveBlocks.Erase(mem);
     std::free(h);
     return TRUE;
 }

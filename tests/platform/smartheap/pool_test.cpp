@@ -2,8 +2,11 @@
 #include <smrtheap.h>
 #include <win16test.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -78,4 +81,30 @@ TEST(MemPool, InjectedFailureAndHugeSizesGiveNull) {
     EXPECT_NE(MemAllocPtr(a.p, 8, MEM_FIXED), nullptr);
     EXPECT_EQ(MemAllocPtr(a.p, 0xFFFFFFFFu, MEM_FIXED), nullptr);
     EXPECT_EQ(MemPoolCount(a.p), 2u);
+}
+
+// Many blocks freed in a scrambled order: the pool still knows each block in
+// use, with its size, and refuses each one already freed.
+TEST(MemPool, ManyBlocksFreedInAnyOrderStayKnown) {
+    Pool a;
+    const size_t n = 20000;
+    std::vector<void*> blocks(n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_NE(blocks[i] = MemAllocPtr(a.p, MEM_SIZE(i % 97), MEM_FIXED), nullptr);
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(17));
+    std::vector<bool> freed(n);
+    for (size_t k = 0; k < n; ++k) {
+        ASSERT_TRUE(MemFreePtr(blocks[order[k]]));
+        freed[order[k]] = true;
+        if (k % 2500 != 0 && k != n / 2 + 1) continue;
+        for (size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(bool(MemCheckPtr(a.p, blocks[i])), !freed[i]) << i;
+            ASSERT_EQ(MemSizePtr(blocks[i]), freed[i] ? 0u : MEM_SIZE(i % 97)) << i;
+        }
+    }
+    EXPECT_EQ(MemPoolCount(a.p), 0u);
+    EXPECT_EQ(MemPoolSize(a.p), 0u);
 }
