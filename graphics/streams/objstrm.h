@@ -16,6 +16,7 @@
 #include <ios>
 #include <streambuf>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class TStreamable;
@@ -323,7 +324,14 @@ public:
     template <class T> ipstream& readOwned(T*& p);
 
     template <class T> static bool Accepts(const TStreamable* t) {
-        return dynamic_cast<const T*>(t) != nullptr;
+        return typeid(*t) == typeid(T) || dynamic_cast<const T*>(t) != nullptr;
+    }
+    // An object that Accepts<T> took, as a T.
+    template <class T> static T* Accepted(TStreamable* t) {
+        if constexpr (requires { static_cast<T*>(t); })
+            return static_cast<T*>(t);
+        else
+            return dynamic_cast<T*>(t);
     }
 
 private:
@@ -384,14 +392,14 @@ ipstream& operator>>(ipstream& is, TStreamable& t);
 template <class T>
 requires std::is_polymorphic_v<T> ipstream& operator>>(ipstream& is, T*& p) {
     ipstream::PointerRead r = is.readPointer(&ipstream::Accepts<T>);
-    if (r.done) p = r.obj ? dynamic_cast<T*>(r.obj) : nullptr;
+    if (r.done) p = r.obj ? ipstream::Accepted<T>(r.obj) : nullptr;
     return is;
 }
 
 template <class T> ipstream& ipstream::readOwned(T*& p) {
     PointerRead r = readPointer(&Accepts<T>);
     if (!r.done) return *this;
-    T* obj = r.obj ? dynamic_cast<T*>(r.obj) : nullptr;
+    T* obj = r.obj ? Accepted<T>(r.obj) : nullptr;
     if (obj && r.backRef) {
         obj = dynamic_cast<T*>(obj->Copy());
         if (!obj) error(peNoMemory);
