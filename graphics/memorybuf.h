@@ -32,7 +32,7 @@ protected:
     int sync() override;
 
 private:
-    static constexpr int32_t kStaging = 512;
+    static constexpr int32_t kStaging = 4096;
     static constexpr int32_t kPutBack = kStaging > 8 ? 4 : 1;
 
     void DropGetArea();

@@ -120,8 +120,8 @@ TEST(MemoryBuf, ValuesAcrossStagingTurnsKeepTheirBytes) {
         }
     };
     std::string expected = Written(write);
-    ASSERT_GT(expected.size(), 10000u);
-    for (size_t size : {expected.size(), size_t(4097), size_t(509), size_t(13)}) {
+    ASSERT_GT(expected.size(), 10000u); // several turns of the staging area
+    for (size_t size : {expected.size(), size_t(8185), size_t(4093), size_t(509), size_t(13)}) {
         std::vector<char> block(expected.size(), '.');
         {
             TMemoryBuf buf(block.data(), int32_t(size));
