@@ -15,7 +15,7 @@ public:
     explicit TCurve(StreamableInit);
     ~TCurve() override;
 
-    classType isA() const override { return 10030; }
+    classType isA() const override { return curveClass; }
     const char* nameOf() const override { return "TCurve"; }
 
     TCurve* Copy() override = 0;
@@ -61,7 +61,7 @@ public:
     explicit TBezier(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10031; }
+    classType isA() const override { return bezierClass; }
     const char* nameOf() const override { return "TBezier"; }
 
     TBezier* Copy() override;

@@ -23,7 +23,7 @@ public:
     explicit TLogBitmap(StreamableInit);
     ~TLogBitmap() override;
 
-    classType isA() const override { return 10034; }
+    classType isA() const override { return logBitmapClass; }
     const char* nameOf() const override { return "TLogBitmap"; }
 
     TLogBitmap* Copy() override = 0;
@@ -69,7 +69,7 @@ public:
     static TStreamable* build();
     ~TBitmap() override;
 
-    classType isA() const override { return 10033; }
+    classType isA() const override { return bitmapClass; }
     const char* nameOf() const override { return "TBitmap"; }
 
     TBitmap* Copy() override;

@@ -12,7 +12,7 @@ public:
     explicit TChooser(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10024; }
+    classType isA() const override { return chooserClass; }
     const char* nameOf() const override { return "TChooser"; }
 
     TChooser* Copy() override;

@@ -10,6 +10,8 @@
 #include <object.h>
 #include <objstrm.h>
 
+#include "classids.h"
+
 typedef int16_t TPrimaryColor; // row of TColor::Primaries
 typedef int16_t TSymSysColor;  // system colour index 0 to 18
 
@@ -19,7 +21,7 @@ class TLogColor : public Object, public TStreamable {
 public:
     TLogColor() : crColor(0) {}
 
-    classType isA() const override { return 10100; }
+    classType isA() const override { return logColorClass; }
     const char* nameOf() const override { return "TLogColor"; }
     hashValueType hashValue() const override { return 0; }
     // Equal colour references.
@@ -52,7 +54,7 @@ public:
     explicit TColor(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10004; }
+    classType isA() const override { return colorClass; }
     const char* nameOf() const override { return "TColor"; }
 
     TLogColor* Copy() override;
@@ -96,7 +98,7 @@ public:
     explicit TIndexColor(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10036; }
+    classType isA() const override { return indexColorClass; }
     const char* nameOf() const override { return "TIndexColor"; }
 
     TLogColor* Copy() override;
@@ -120,7 +122,7 @@ public:
     explicit TSystemColor(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10037; }
+    classType isA() const override { return systemColorClass; }
     const char* nameOf() const override { return "TSystemColor"; }
 
     TLogColor* Copy() override;

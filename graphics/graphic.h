@@ -36,7 +36,7 @@ public:
     // Deletes the tools it owns.
     ~TGraphic() override;
 
-    classType isA() const override { return 10010; }
+    classType isA() const override { return graphicClass; }
     const char* nameOf() const override { return "TGraphic"; }
 
     TGraphic* Copy() override;

@@ -12,7 +12,7 @@ public:
     explicit TRegion(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10029; }
+    classType isA() const override { return regionClass; }
     const char* nameOf() const override { return "TRegion"; }
 
     TRegion* Copy() override;

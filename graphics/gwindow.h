@@ -9,6 +9,7 @@
 #include <scroller.h>
 #include <window.h>
 
+#include "classids.h"
 #include "symtab.h"
 
 class TBrush;
@@ -27,7 +28,7 @@ public:
     // Deletes picture, space, port, brush and icon.
     ~TGWindow() override;
 
-    classType isA() const override { return 10002; }
+    classType isA() const override { return gWindowClass; }
     const char* nameOf() const override { return "TGWindow"; }
     const char* StreamClassName() const override { return "TGWindow"; }
 
@@ -114,7 +115,7 @@ public:
     explicit TGScroller(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10101; }
+    classType isA() const override { return gScrollerClass; }
     const char* nameOf() const override { return "TGScroller"; }
     const char* StreamClassName() const override { return "TGScroller"; }
 

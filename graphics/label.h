@@ -17,7 +17,7 @@ public:
     static TStreamable* build();
     ~TLabel() override;
 
-    classType isA() const override { return 10009; }
+    classType isA() const override { return labelClass; }
     const char* nameOf() const override { return "TLabel"; }
 
     TLabel* Copy() override;
@@ -83,7 +83,7 @@ public:
     static TStreamable* build();
     ~TIcon() override;
 
-    classType isA() const override { return 10028; }
+    classType isA() const override { return iconClass; }
     const char* nameOf() const override { return "TIcon"; }
 
     TIcon* Copy() override;

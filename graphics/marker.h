@@ -13,7 +13,7 @@ public:
     static TStreamable* build();
     ~TPolymark() override;
 
-    classType isA() const override { return 10027; }
+    classType isA() const override { return polymarkClass; }
     const char* nameOf() const override { return "TPolymark"; }
 
     TPolymark* Copy() override;

@@ -20,7 +20,7 @@ public:
     static TStreamable* build();
     ~TMathRect() override;
 
-    classType isA() const override { return 10023; }
+    classType isA() const override { return mathRectClass; }
     const char* nameOf() const override { return "TMathRect"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override;

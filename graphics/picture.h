@@ -19,7 +19,7 @@ public:
     // Frees the items it owns and releases the array.
     ~TPicture() override;
 
-    classType isA() const override { return 10025; }
+    classType isA() const override { return pictureClass; }
     const char* nameOf() const override { return "TPicture"; }
 
     TPicture* Copy() override;
@@ -124,7 +124,7 @@ public:
     // A selection's items belong to another picture.
     ~TSubpicture() override;
 
-    classType isA() const override { return 10035; }
+    classType isA() const override { return subpictureClass; }
     const char* nameOf() const override { return "TSubpicture"; }
 
     TSubpicture* Copy() override;

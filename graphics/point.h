@@ -7,13 +7,15 @@
 #include <object.h>
 #include <objstrm.h>
 
+#include "classids.h"
+
 class TPoint : public Object, public TStreamable {
 public:
     TPoint(int16_t ax, int16_t ay);
     explicit TPoint(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10008; }
+    classType isA() const override { return pointClass; }
     const char* nameOf() const override { return "TPoint"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override;

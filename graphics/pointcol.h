@@ -42,7 +42,7 @@ protected:
     void* read(ipstream& is) override;
 
 public:
-    virtual classType isA() const { return 10003; }
+    virtual classType isA() const { return pointCollectionClass; }
     virtual const char* nameOf() const { return "TPointCollection"; }
     const char* StreamClassName() const override { return nameOf(); }
 

@@ -11,6 +11,7 @@
 #include <object.h>
 #include <objstrm.h>
 
+#include "classids.h"
 #include "symtab.h"
 
 class TBitmap;
@@ -49,7 +50,7 @@ public:
     // derived class's destructor.
     ~TLogPort() override;
 
-    classType isA() const override { return 10021; }
+    classType isA() const override { return logPortClass; }
     const char* nameOf() const override { return "TLogPort"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }
@@ -110,7 +111,7 @@ public:
     static TStreamable* build();
     ~TPort() override;
 
-    classType isA() const override { return 10022; }
+    classType isA() const override { return portClass; }
     const char* nameOf() const override { return "TPort"; }
 
     TPort* Copy() override;

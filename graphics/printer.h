@@ -11,6 +11,8 @@
 #include <listbox.h>
 #include <object.h>
 
+#include "classids.h"
+
 class TAbortDlg;
 class TGraphSpace;
 class TMathRect;
@@ -41,7 +43,7 @@ public:
     // A job still open is finished first.
     ~TGPrinter() override;
 
-    classType isA() const override { return 10101; }
+    classType isA() const override { return gPrinterClass; }
     const char* nameOf() const override { return "TGPrinter"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }

@@ -12,7 +12,7 @@ public:
     explicit TShape(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10011; }
+    classType isA() const override { return shapeClass; }
     const char* nameOf() const override { return "TShape"; }
 
     TShape* Copy() override;
@@ -41,7 +41,7 @@ public:
     explicit TLine(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10012; }
+    classType isA() const override { return lineClass; }
     const char* nameOf() const override { return "TLine"; }
 
     TLine* Copy() override;
@@ -64,7 +64,7 @@ public:
     explicit TRectangle(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10013; }
+    classType isA() const override { return rectangleClass; }
     const char* nameOf() const override { return "TRectangle"; }
 
     TRectangle* Copy() override;
@@ -79,7 +79,7 @@ public:
     explicit TRoundRect(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10020; }
+    classType isA() const override { return roundRectClass; }
     const char* nameOf() const override { return "TRoundRect"; }
 
     TRoundRect* Copy() override;
@@ -95,7 +95,7 @@ public:
     explicit TEllipse(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10014; }
+    classType isA() const override { return ellipseClass; }
     const char* nameOf() const override { return "TEllipse"; }
 
     TEllipse* Copy() override;
@@ -113,7 +113,7 @@ public:
     static TStreamable* build();
     ~TPie() override;
 
-    classType isA() const override { return 10016; }
+    classType isA() const override { return pieClass; }
     const char* nameOf() const override { return "TPie"; }
 
     TPie* Copy() override;
@@ -148,7 +148,7 @@ public:
     explicit TEllipticalArc(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10015; }
+    classType isA() const override { return ellipticalArcClass; }
     const char* nameOf() const override { return "TEllipticalArc"; }
 
     TEllipticalArc* Copy() override;

@@ -35,7 +35,7 @@ public:
     static TStreamable* build();
     ~TGraphSpace() override;
 
-    classType isA() const override { return 10032; }
+    classType isA() const override { return graphSpaceClass; }
     const char* nameOf() const override { return "TGraphSpace"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }

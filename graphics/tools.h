@@ -21,7 +21,7 @@ public:
     static TStreamable* build();
     ~TPen() override;
 
-    classType isA() const override { return 10005; }
+    classType isA() const override { return penClass; }
     const char* nameOf() const override { return "TPen"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }
@@ -61,7 +61,7 @@ public:
     static TStreamable* build();
     ~TBrush() override;
 
-    classType isA() const override { return 10007; }
+    classType isA() const override { return brushClass; }
     const char* nameOf() const override { return "TBrush"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }
@@ -100,7 +100,7 @@ public:
     static TStreamable* build();
     ~TTextPen() override;
 
-    classType isA() const override { return 10006; }
+    classType isA() const override { return textPenClass; }
     const char* nameOf() const override { return "TTextPen"; }
     hashValueType hashValue() const override { return 0; }
     int isEqual(const Object& test) const override { return &test == this; }
@@ -174,7 +174,7 @@ public:
     virtual ccIndex atPut(ccIndex index, void* item);
     virtual ccIndex remove(void* item);
     virtual void removeAll();
-    virtual classType isA() const { return 10038; }
+    virtual classType isA() const { return paletteClass; }
     virtual const char* nameOf() const { return "TPalette"; }
     const char* StreamClassName() const override { return nameOf(); }
 

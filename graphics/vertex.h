@@ -12,7 +12,7 @@ public:
     explicit TPolyshape(StreamableInit);
     ~TPolyshape() override;
 
-    classType isA() const override { return 10017; }
+    classType isA() const override { return polyshapeClass; }
     const char* nameOf() const override { return "TPolyshape"; }
 
     TPolyshape* Copy() override = 0;
@@ -75,7 +75,7 @@ public:
     explicit TPolygon(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10018; }
+    classType isA() const override { return polygonClass; }
     const char* nameOf() const override { return "TPolygon"; }
 
     TPolygon* Copy() override;
@@ -91,7 +91,7 @@ public:
     explicit TPolyline(StreamableInit);
     static TStreamable* build();
 
-    classType isA() const override { return 10019; }
+    classType isA() const override { return polylineClass; }
     const char* nameOf() const override { return "TPolyline"; }
 
     TPolyline* Copy() override;

@@ -1,0 +1,47 @@
+// The class numbers that the graphics library's classes answer from isA.
+// The scroller and the printer share theirs.
+#pragma once
+
+#include <object.h>
+
+enum : classType {
+    gWindowClass = 10002,
+    pointCollectionClass = 10003,
+    colorClass = 10004,
+    penClass = 10005,
+    textPenClass = 10006,
+    brushClass = 10007,
+    pointClass = 10008,
+    labelClass = 10009,
+    graphicClass = 10010,
+    shapeClass = 10011,
+    lineClass = 10012,
+    rectangleClass = 10013,
+    ellipseClass = 10014,
+    ellipticalArcClass = 10015,
+    pieClass = 10016,
+    polyshapeClass = 10017,
+    polygonClass = 10018,
+    polylineClass = 10019,
+    roundRectClass = 10020,
+    logPortClass = 10021,
+    portClass = 10022,
+    mathRectClass = 10023,
+    chooserClass = 10024,
+    pictureClass = 10025,
+    polymarkClass = 10027,
+    iconClass = 10028,
+    regionClass = 10029,
+    curveClass = 10030,
+    bezierClass = 10031,
+    graphSpaceClass = 10032,
+    bitmapClass = 10033,
+    logBitmapClass = 10034,
+    subpictureClass = 10035,
+    indexColorClass = 10036,
+    systemColorClass = 10037,
+    paletteClass = 10038,
+    logColorClass = 10100,
+    gScrollerClass = 10101,
+    gPrinterClass = 10101,
+};
