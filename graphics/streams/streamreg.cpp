@@ -59,7 +59,9 @@ BOOL TStreamableTypes::search(const char* name, int32_t& index) {
     while (low <= high) {
         int32_t mid = low + (high - low) / 2;
         if (!items[mid]->Validate()) {
-            // A record that is no longer sound is dropped where it is met.
+            // A record that is no longer sound is dropped where it is met;
+            // its entry is the registry's own, so it goes too.
+            delete items[mid];
             items.erase(items.begin() + mid);
             Forget();
             --high;
