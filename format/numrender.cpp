@@ -274,7 +274,9 @@ int16_t TDoFormat::ApplyNumericFormat(LPSTR lpszNumber, int16_t bNegative, TForm
     const int last = std::min<int>(s->wLast, nTokens - 1);
     const size_t point = number.find('.');
     const size_t expLetter = number.find_first_of("eE");
-    const bool anyPlaceholder = s->bIntDigits + s->bFracDigits + s->bExpDigits > 0;
+    // A section of text alone ("zero") shows no digits; a percent sign
+    // stands for the number as a digit run does.
+    const bool anyPlaceholder = s->bIntDigits + s->bFracDigits + s->bExpDigits > 0 || s->bPercent;
     std::string lit;
 
     // Integer part, right to left. Without a point the digits end before

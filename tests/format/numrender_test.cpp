@@ -43,6 +43,14 @@ TEST_F(NumberTest, Sections) {
         {3.14159, "0.0#\\%", "3.14%", 4},
         {42, "(000)", "(042)", 4},
         {1, "0.0.0", "1.0.0", 4},
+        // A percent sign alone still shows the number.
+        {0.5, "%", "50%", 4},
+        {-0.5, "%", "-50%", 8},
+        {0.5, "\"x\"%", "x50%", 4},
+        {0, "%", "0%", 2},
+        // Sections of text alone show only their text.
+        {5, "\"pos\";\"neg\"", "pos", 4},
+        {-5, "\"pos\";\"neg\"", "neg", 8},
     };
     for (const auto& c : cases) {
         int16_t flags = 0;
@@ -69,6 +77,8 @@ TEST_F(NumberTest, Exponents) {
         {5000, "0E+0", "5E+3"},
         {5000, "0E+00", "5E+03"},
         {-12345, "00E+00", "-12E+03"},
+        // No integer placeholder: the mantissa's digits go after the point.
+        {1234, "E+0", "E+4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Double(c.value, c.format), c.text) << c.format << " " << c.value;
