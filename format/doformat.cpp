@@ -5,6 +5,7 @@
 
 #include <applicat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -55,7 +56,7 @@ void IntlChar(const char* section, UINT keyId, const char* def, char out[2]) {
 
 TDoFormat::TDoFormat()
     : pTokens(new (std::nothrow) TObjectCollection(100, 50)), wCurrencyLen(0), bDateMode(0),
-      wOutputFlags(0), b12Hour(0) {
+      wOutputFlags(0), b12Hour(0), bNamesMissing(false), bNamesReported(false) {
     szCurrency[0] = '\0';
     szThousand[0] = szThousand[1] = '\0';
     szDecimal[0] = szDecimal[1] = '\0';
@@ -109,6 +110,8 @@ void TDoFormat::CopyIntl(const TDoFormat& o) {
     std::memcpy(szDayAbbr, o.szDayAbbr, sizeof szDayAbbr);
     std::memcpy(szMonthNames, o.szMonthNames, sizeof szMonthNames);
     std::memcpy(szMonthAbbr, o.szMonthAbbr, sizeof szMonthAbbr);
+    bNamesMissing = o.bNamesMissing;
+    bNamesReported = true;
 }
 
 int16_t TDoFormat::InitIntl() {
@@ -124,13 +127,28 @@ int16_t TDoFormat::InitIntl() {
     szCurrency[sizeof szCurrency - 1] = '\0';
     wCurrencyLen = static_cast<uint16_t>(std::strlen(szCurrency));
 
+    int missing = 0;
+    auto name = [&](UINT id, char* buf, int size) {
+        HostString(id, buf, size);
+        if (!buf[0]) ++missing;
+    };
     for (int i = 0; i < 7; ++i) {
-        HostString(kDayName + i, szDayNames[i], sizeof szDayNames[i]);
-        HostString(kDayAbbr + i, szDayAbbr[i], sizeof szDayAbbr[i]);
+        name(kDayName + i, szDayNames[i], sizeof szDayNames[i]);
+        name(kDayAbbr + i, szDayAbbr[i], sizeof szDayAbbr[i]);
     }
     for (int i = 0; i < 12; ++i) {
-        HostString(kMonthName + i, szMonthNames[i], sizeof szMonthNames[i]);
-        HostString(kMonthAbbr + i, szMonthAbbr[i], sizeof szMonthAbbr[i]);
+        name(kMonthName + i, szMonthNames[i], sizeof szMonthNames[i]);
+        name(kMonthAbbr + i, szMonthAbbr[i], sizeof szMonthAbbr[i]);
+    }
+    bNamesMissing = missing > 0;
+    // Said once per engine, so that blank names in dates are not a mystery.
+    if (bNamesMissing && !bNamesReported) {
+        bNamesReported = true;
+        std::fprintf(stderr,
+                     "KJ_FMT: %d of the 38 day and month names (host strings %d-%d) are "
+                     "missing%s; dates show them blank\n",
+                     missing, kDayName, kMonthAbbr + 11,
+                     GetApplicationObject() ? "" : " (no application object)");
     }
     // A word that begins with a blank stands for none.
     HostString(kRedWord, szRedWord, sizeof szRedWord);

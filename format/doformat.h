@@ -83,8 +83,12 @@ public:
     TDoFormat();
     ~TDoFormat();
 
-    // International settings and names.
+    // International settings and names.  When the host's string table lacks
+    // day or month names (or there is no application object to load them
+    // from), the first InitIntl of the engine writes one line saying so to
+    // stderr, and HasDateNames() answers FALSE; those names render blank.
     int16_t InitIntl();
+    BOOL HasDateNames() const { return !bNamesMissing; }
 
     // Format strings.
     int16_t SetFormat(LPCSTR lpszFormat);
@@ -186,6 +190,8 @@ private:
     char szDayAbbr[7][4];
     char szMonthNames[12][31];
     char szMonthAbbr[12][4];
+    bool bNamesMissing;
+    bool bNamesReported;
 };
 
 extern TDoFormat* _pGlobalDoFormat;
