@@ -1,5 +1,6 @@
 #include "doformat.h"
 
+#include "fmtcache.h"
 #include "fmttoken.h"
 #include "objcoll.h"
 
@@ -56,7 +57,8 @@ void IntlChar(const char* section, UINT keyId, const char* def, char out[2]) {
 
 TDoFormat::TDoFormat()
     : pTokens(new (std::nothrow) TObjectCollection(100, 50)), wCurrencyLen(0), bDateMode(0),
-      wOutputFlags(0), b12Hour(0), bNamesMissing(false), bNamesReported(false) {
+      wOutputFlags(0), b12Hour(0), bNamesMissing(false), bNamesReported(false), bPlanValid(false),
+      bCacheable(false), bFormatSet(false), pCache(nullptr) {
     szCurrency[0] = '\0';
     szThousand[0] = szThousand[1] = '\0';
     szDecimal[0] = szDecimal[1] = '\0';
@@ -73,7 +75,10 @@ TDoFormat::TDoFormat()
     std::memset(szMonthAbbr, 0, sizeof szMonthAbbr);
 }
 
-TDoFormat::~TDoFormat() { delete pTokens; }
+TDoFormat::~TDoFormat() {
+    delete pCache;
+    delete pTokens;
+}
 
 void CreateGlobalDoFormat() {
     if (!_pGlobalDoFormat) _pGlobalDoFormat = new (std::nothrow) TDoFormat;
@@ -112,6 +117,7 @@ void TDoFormat::CopyIntl(const TDoFormat& o) {
     std::memcpy(szMonthAbbr, o.szMonthAbbr, sizeof szMonthAbbr);
     bNamesMissing = o.bNamesMissing;
     bNamesReported = true;
+    ForgetCompiled();
 }
 
 int16_t TDoFormat::InitIntl() {
@@ -155,6 +161,8 @@ int16_t TDoFormat::InitIntl() {
     if (szRedWord[0] == ' ') szRedWord[0] = '\0';
     HostString(kDefaultWord, szDefaultWord, sizeof szDefaultWord);
     if (szDefaultWord[0] == ' ') szDefaultWord[0] = '\0';
+    // Formats compiled under the previous settings no longer hold.
+    ForgetCompiled();
     return 0;
 }
 
@@ -165,6 +173,8 @@ int16_t TDoFormat::SetFormat(LPCSTR lpszFormat) {
     // format must not stay in force for it either: it renders by default.
     if (std::strlen(lpszFormat) >= sizeof szFormat) lpszFormat = "";
     if (std::strcmp(lpszFormat, szFormat) == 0) return 0;
+    if (RestoreCompiled(lpszFormat)) return 0;
+    StashCompiled();
 
     b12Hour = 0;
     bDateMode = 0;
@@ -184,5 +194,8 @@ int16_t TDoFormat::SetFormat(LPCSTR lpszFormat) {
         ResolveAmbiguity(&bAgain);
     }
     if (!bDateMode || bSwitched) AnalyzeFormat();
+    BuildPlan();
+    bCacheable = true;
+    bFormatSet = true;
     return 0;
 }
