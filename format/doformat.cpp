@@ -169,10 +169,14 @@ int16_t TDoFormat::InitIntl() {
 int16_t TDoFormat::SetFormat(LPCSTR lpszFormat) {
     if (!HasIntl()) InitIntl();
     if (!lpszFormat) lpszFormat = "";
+    // The current text always fits, so a text equal to it does too.
+    if (std::strcmp(lpszFormat, szFormat) == 0) return 0;
     // A text that does not fit is not kept, and the previous caller's
     // format must not stay in force for it either: it renders by default.
-    if (std::strlen(lpszFormat) >= sizeof szFormat) lpszFormat = "";
-    if (std::strcmp(lpszFormat, szFormat) == 0) return 0;
+    if (std::strlen(lpszFormat) >= sizeof szFormat) {
+        lpszFormat = "";
+        if (!szFormat[0]) return 0;
+    }
     if (RestoreCompiled(lpszFormat)) return 0;
     StashCompiled();
 

@@ -63,13 +63,6 @@ const char kPairs[] = "00010203040506070809"
                       "80818283848586878889"
                       "90919293949596979899";
 
-int DigitCount(uint64_t v) {
-    int n = 1;
-    while (n < 20 && v >= kPow10[n])
-        ++n;
-    return n;
-}
-
 // Exactly n digits of v (v < 10^n), leading zeros included.
 void WriteFixed(char* out, uint64_t v, int n) {
     char* p = out + n;
@@ -150,9 +143,24 @@ bool RoundScaled(TBinary b, int q, bool halfEven, uint128& result) {
 
 int WriteDigits(char* out, uint128 v) {
     if (v >> 64 == 0) {
-        const uint64_t u = static_cast<uint64_t>(v);
-        const int n = DigitCount(u);
-        WriteFixed(out, u, n);
+        // Two digits at a time from the right, then moved into place.
+        char buf[20];
+        char* p = buf + sizeof buf;
+        uint64_t u = static_cast<uint64_t>(v);
+        while (u >= 100) {
+            const char* pair = kPairs + 2 * (u % 100);
+            u /= 100;
+            *--p = pair[1];
+            *--p = pair[0];
+        }
+        if (u >= 10) {
+            *--p = kPairs[2 * u + 1];
+            *--p = kPairs[2 * u];
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
+        const int n = static_cast<int>(buf + sizeof buf - p);
+        std::memcpy(out, p, static_cast<size_t>(n));
         return n;
     }
     const uint128 hi = v / kPow10[19];

@@ -204,6 +204,29 @@ TNumberParts FixedParts(const kjfmt::TFixedDigits& d) {
     return n;
 }
 
+// The digits of lDouble2Scientific's text after CleanBuffer, for a nonzero
+// value whose digits fit 64 bits; false for the others.  digits holds 20
+// characters, exp 8.
+bool ScientificParts(kjfmt::TBinary b, int nInt, int nFrac, char* digits, char* exp,
+                     TNumberParts& n) {
+    const int count = std::max(nInt + nFrac - 1, 0) + 1;
+    int exp10 = 0;
+    if (b.m == 0 || count > 19 || !kjfmt::SignificantDigits(b, count, digits, exp10)) return false;
+    n = TNumberParts{};
+    const size_t k = static_cast<size_t>(std::min(nInt, count));
+    n.intDigits = digits;
+    n.nInt = k;
+    n.frac = digits + k;
+    n.nFrac = static_cast<size_t>(count) - k;
+    while (n.nFrac > 0 && n.frac[n.nFrac - 1] == '0')
+        --n.nFrac;
+    const int e = nInt == 0 ? exp10 + 1 : exp10 - (nInt - 1);
+    n.expNegative = e < 0;
+    n.exp = exp;
+    n.nExp = static_cast<size_t>(kjfmt::WriteDigits(exp, static_cast<unsigned>(e < 0 ? -e : e)));
+    return true;
+}
+
 // A text written from its end towards its start.
 class TBackText {
 public:
@@ -304,7 +327,11 @@ int16_t TDoFormat::FormatData(int16_t nType, const void FAR* lpValue, LPSTR lpsz
     default:
         break;
     }
-    if (lpszOut) std::strcpy(lpszOut, szOutput);
+    // Byte by byte: the text was just written so, and wider reads of it
+    // would wait for those writes.
+    if (lpszOut)
+        for (size_t i = 0; (lpszOut[i] = szOutput[i]) != '\0'; ++i) {
+        }
     return 0;
 }
 
@@ -322,11 +349,17 @@ int16_t TDoFormat::FormatlDouble(long double x, TFormatInfo FAR* pInfo) {
         return 0;
     }
     if (pInfo->bPercent) x *= 100;
-    kjfmt::TFixedDigits d;
-    if (!pInfo->bExponent && std::isfinite(x) &&
-        kjfmt::FixedDigits(kjfmt::Decompose(x), pInfo->bFracDigits, d)) {
-        RenderParts(FixedParts(d), x < 0, pInfo);
-        return 0;
+    if (std::isfinite(x)) {
+        const kjfmt::TBinary b = kjfmt::Decompose(x);
+        kjfmt::TFixedDigits d;
+        TNumberParts n;
+        char exp[8];
+        if (pInfo->bExponent
+                ? ScientificParts(b, pInfo->bIntDigits, pInfo->bFracDigits, d.digits, exp, n)
+                : kjfmt::FixedDigits(b, pInfo->bFracDigits, d)) {
+            RenderParts(pInfo->bExponent ? n : FixedParts(d), x < 0, pInfo);
+            return 0;
+        }
     }
     std::string number = pInfo->bExponent ? ScientificText(x, pInfo->bIntDigits, pInfo->bFracDigits)
                                           : FixedText(x, pInfo->bFracDigits);
@@ -338,9 +371,19 @@ int16_t TDoFormat::RenderInteger(int32_t value, TFormatInfo* s) {
     uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
                              : static_cast<uint64_t>(value);
     if (s->bPercent) mag *= 100;
-    kjfmt::TFixedDigits d;
-    if (!s->bExponent && kjfmt::FixedDigits(kjfmt::Decompose(mag), s->bFracDigits, d)) {
-        RenderParts(FixedParts(d), value < 0, s);
+    char digits[24];
+    TNumberParts n = {};
+    if (!s->bExponent) {
+        // Whole numbers: no fraction digits survive the cleaning.
+        n.intDigits = digits;
+        n.nInt = static_cast<size_t>(kjfmt::WriteDigits(digits, mag));
+        n.frac = digits + n.nInt;
+        RenderParts(n, value < 0, s);
+        return 0;
+    }
+    char exp[8];
+    if (ScientificParts(kjfmt::Decompose(mag), s->bIntDigits, s->bFracDigits, digits, exp, n)) {
+        RenderParts(n, value < 0, s);
         return 0;
     }
     // Every 32-bit integer, and a hundred times it, is exact as an extended value.
@@ -471,7 +514,8 @@ void TDoFormat::RenderParts(const TNumberParts& n, BOOL bNegative, const TFormat
     }
 
     kjfmt::TBoundedText out(szOutput, sizeof szOutput - 1);
-    out.Put(integer.Text(), integer.Length());
+    for (const char* c = integer.Text(); c < integer.Text() + integer.Length(); ++c)
+        out.Put(*c);
     if (s->bPoint && fraction.Length() > 0) {
         out.Put(szDecimal);
         out.Put(fraction.Text(), fraction.Length());
