@@ -153,6 +153,9 @@ public:
     BOOL Is12Hour() const { return b12Hour != 0; }
     LPCSTR GetOutputText() const { return szOutput; }
     uint16_t GetOutputFlags() const { return wOutputFlags; }
+    // The current format's tokens.  The engine keeps the tokens of the
+    // formats it used last, so the collection answered may be another one
+    // after the next SetFormat: hold it no longer than that.
     TObjectCollection FAR* GetTokens() const { return pTokens; }
     const TFormatInfo& GetSection(int i) const { return aSections[i]; }
 
