@@ -1,6 +1,7 @@
 // FormatData for doubles, integers, packed decimals and dates, with one
-// format repeated and with two formats in turn (each change tokenises and
-// analyses afresh), beside snprintf and strftime doing the same job.
+// format repeated and with two formats in turn (columns that differ),
+// beside snprintf with a grouping pass and sscanf with strftime doing the
+// same job.
 #include <benchmark/benchmark.h>
 
 #include <doformat.h>
@@ -108,12 +109,26 @@ void BM_FormatDataLongAlternating(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatDataLongAlternating);
 
+// The grouped baseline: snprintf's digits, then the thousands put in.
+void GroupedLong(char* out, size_t size, int32_t x) {
+    char digits[16];
+    int n = std::snprintf(digits, sizeof digits, "%d", x);
+    const char* d = digits;
+    size_t k = 0;
+    if (*d == '-') out[k++] = *d++, --n;
+    for (int i = 0; i < n && k + 1 < size; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out[k++] = ',';
+        out[k++] = d[i];
+    }
+    out[k] = '\0';
+}
+
 void BM_SnprintfLong(benchmark::State& state) {
     char out[512];
     int32_t x = 0;
     for (auto _ : state) {
         x += 7919;
-        std::snprintf(out, sizeof out, "%d", x);
+        GroupedLong(out, sizeof out, x);
         benchmark::DoNotOptimize(out);
     }
 }

@@ -1,6 +1,7 @@
 // Rendering dates and times by the date-mode tokens of a format.
 #include "doformat.h"
 #include "fmttoken.h"
+#include "textbuf.h"
 
 #include <datepic.h>
 #include <winsys.h>
@@ -21,10 +22,35 @@ bool IsAlphaNumeric(unsigned char c) {
            (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
 
-void AppendNumber(std::string& out, unsigned value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*u", width, value);
-    out += buf;
+// n digits at text, or -1 when one of them is not a digit.
+long Digits(const char* text, int n) {
+    long v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+// The exact form "yyyy-mm-dd hh:mm:ss.ffffff" read by hand; false for any
+// other text, which sscanf then reads.
+bool ReadExact(const char* t, TDateTimeInfo& info) {
+    for (int i = 0; i < 26; ++i)
+        if (!t[i]) return false;
+    if (t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':' || t[19] != '.')
+        return false;
+    const long v[7] = {Digits(t, 4),      Digits(t + 5, 2),  Digits(t + 8, 2), Digits(t + 11, 2),
+                       Digits(t + 14, 2), Digits(t + 17, 2), Digits(t + 20, 6)};
+    for (long x : v)
+        if (x < 0) return false;
+    info.wYear = static_cast<uint16_t>(v[0]);
+    info.wMonth = static_cast<uint16_t>(v[1]);
+    info.wDay = static_cast<uint16_t>(v[2]);
+    info.wHour = static_cast<uint16_t>(v[3]);
+    info.wMinute = static_cast<uint16_t>(v[4]);
+    info.wSecond = static_cast<uint16_t>(v[5]);
+    info.dwFraction = static_cast<uint32_t>(v[6]);
+    return true;
 }
 
 } // namespace
@@ -33,6 +59,7 @@ int16_t TDoFormat::GetDateTimeInfo(LPCSTR lpszText, TDateTimeInfo FAR* pInfo) {
     if (!pInfo) return 1;
     std::memset(pInfo, 0, sizeof *pInfo);
     if (!lpszText) return 1;
+    if (ReadExact(lpszText, *pInfo)) return 0;
     unsigned v[6] = {0, 0, 0, 0, 0, 0};
     unsigned long f = 0;
     int n = std::sscanf(lpszText, "%4u-%2u-%2u %2u:%2u:%2u.%6lu", &v[0], &v[1], &v[2], &v[3], &v[4],
@@ -55,68 +82,61 @@ int16_t TDoFormat::FormatDateTime(TDateTimeInfo FAR* pInfo) {
         GetDefaultDate(szOutput, pInfo);
         return 0;
     }
+    EnsurePlan();
     const TDateTimeInfo& d = *pInfo;
     const bool monthOk = d.wMonth >= 1 && d.wMonth <= 12;
-    std::string out;
-    for (int16_t i = 0; i < nTokens; ++i) {
-        TFormatToken* t = TokenAt(i);
-        if (!t) continue;
-        const char* text = t->GetText();
-        switch (t->GetType()) {
+    char buf[sizeof szOutput];
+    kjfmt::TBoundedText out(buf, sizeof buf - 1);
+    for (const TPlanToken& t : vPlan) {
+        const char* text = PlanText(t);
+        switch (t.type) {
         case ttDefault: {
-            char buf[sizeof szOutput];
-            GetDefaultDate(buf, pInfo);
-            out += buf;
+            char def[sizeof szOutput];
+            GetDefaultDate(def, pInfo);
+            out.Put(def);
             break;
         }
         case ttPoint:
         case ttThousands:
         case ttLiteral:
-            out += text;
+            out.Put(text, t.len);
             break;
         case ttEscaped:
-            if (text[1]) out += text[1];
-            break;
         case ttDateSep:
-            out += szDate;
-            break;
         case ttTimeSep:
-            out += szTime;
-            break;
         case ttQuoted:
-            for (const char* p = text; *p; ++p)
-                if (*p != '"') out += *p;
+            out.Put(sPlanText.data() + t.lit, t.litLen);
             break;
         case ttMonth:
-            AppendNumber(out, d.wMonth, 1);
+            out.Number(d.wMonth, 1);
             break;
         case ttMonth2:
-            AppendNumber(out, d.wMonth, 2);
+            out.Number(d.wMonth, 2);
             break;
         case ttMonthAbbr:
-            if (monthOk) out += szMonthAbbr[d.wMonth - 1];
+            if (monthOk) out.Put(szMonthAbbr[d.wMonth - 1]);
             break;
         case ttMonthName:
-            if (monthOk) out += szMonthNames[d.wMonth - 1];
+            if (monthOk) out.Put(szMonthNames[d.wMonth - 1]);
             break;
         case ttDay:
-            AppendNumber(out, d.wDay, 1);
+            out.Number(d.wDay, 1);
             break;
         case ttDay2:
-            AppendNumber(out, d.wDay, 2);
+            out.Number(d.wDay, 2);
             break;
         case ttWeekdayAbbr:
         case ttWeekdayName: {
             BYTE wd = DAYOFWEEKDMY(static_cast<int16_t>(d.wDay), static_cast<int16_t>(d.wMonth),
                                    static_cast<int16_t>(d.wYear));
-            if (wd < 7) out += t->GetType() == ttWeekdayAbbr ? szDayAbbr[wd] : szDayNames[wd];
+            if (wd < 7) out.Put(t.type == ttWeekdayAbbr ? szDayAbbr[wd] : szDayNames[wd]);
             break;
         }
         case ttYear2:
-            AppendNumber(out, d.wYear % 100u, 2);
+            out.Number(d.wYear % 100u, 2);
             break;
         case ttYear4:
-            AppendNumber(out, d.wYear % 10000u, 4);
+            out.Number(d.wYear % 10000u, 4);
             break;
         case ttHour:
         case ttHour2: {
@@ -127,54 +147,55 @@ int16_t TDoFormat::FormatDateTime(TDateTimeInfo FAR* pInfo) {
                 else if (h == 0)
                     h = 12; // midnight is 12 AM
             }
-            AppendNumber(out, h, t->GetType() == ttHour2 ? 2 : 1);
+            out.Number(h, t.type == ttHour2 ? 2 : 1);
             break;
         }
         case ttMinute:
-            AppendNumber(out, d.wMinute, 1);
+            out.Number(d.wMinute, 1);
             break;
         case ttMinute2:
-            AppendNumber(out, d.wMinute, 2);
+            out.Number(d.wMinute, 2);
             break;
         case ttSecond:
-            AppendNumber(out, d.wSecond, 1);
+            out.Number(d.wSecond, 1);
             break;
         case ttSecond2:
-            AppendNumber(out, d.wSecond, 2);
+            out.Number(d.wSecond, 2);
             break;
         case ttFraction: {
-            int places = t->GetLength() - 1;
+            int places = t.len - 1;
             if (places > WINSYS_MAXSTR - 2) places = WINSYS_MAXSTR - 2;
-            char buf[WINSYS_MAXSTR + 1];
-            EXT2STR(buf, d.dwFraction / 1000000.0L, 1, static_cast<int16_t>(places));
-            const char* point = std::strchr(buf, '.');
-            out += szDecimal;
+            char frac[WINSYS_MAXSTR + 1];
+            EXT2STR(frac, d.dwFraction / 1000000.0L, 1, static_cast<int16_t>(places));
+            const char* point = std::strchr(frac, '.');
+            out.Put(szDecimal);
             // A fraction that rounds up to a whole second would read as
             // zero: it stays just below instead.
-            if (buf[0] != '0' || !point)
-                out.append(static_cast<size_t>(places), '9');
+            if (frac[0] != '0' || !point)
+                for (int k = 0; k < places; ++k)
+                    out.Put('9');
             else
-                out.append(point + 1, strnlen(point + 1, static_cast<size_t>(places)));
+                out.Put(point + 1, strnlen(point + 1, static_cast<size_t>(places)));
             break;
         }
         case ttAmPmUpper:
-            out += d.wHour < 12 ? "AM" : "PM";
+            out.Put(d.wHour < 12 ? "AM" : "PM");
             break;
         case ttAmPmLower:
-            out += d.wHour < 12 ? "am" : "pm";
+            out.Put(d.wHour < 12 ? "am" : "pm");
             break;
         case ttApUpper:
-            out += d.wHour < 12 ? "A" : "P";
+            out.Put(d.wHour < 12 ? "A" : "P");
             break;
         case ttApLower:
-            out += d.wHour < 12 ? "a" : "p";
+            out.Put(d.wHour < 12 ? "a" : "p");
             break;
         default:
             break;
         }
-        if (out.size() >= sizeof szOutput) break;
     }
-    SetOutput(out);
+    out.End();
+    std::strcpy(szOutput, buf);
     return 0;
 }
 

@@ -1,10 +1,12 @@
 #include "doformat.h"
 
+#include "fmtcache.h"
 #include "fmttoken.h"
 #include "objcoll.h"
 
 #include <applicat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -55,7 +57,8 @@ void IntlChar(const char* section, UINT keyId, const char* def, char out[2]) {
 
 TDoFormat::TDoFormat()
     : pTokens(new (std::nothrow) TObjectCollection(100, 50)), wCurrencyLen(0), bDateMode(0),
-      wOutputFlags(0), b12Hour(0) {
+      wOutputFlags(0), b12Hour(0), bNamesMissing(false), bNamesReported(false), bPlanValid(false),
+      bCacheable(false), bFormatSet(false), pCache(nullptr) {
     szCurrency[0] = '\0';
     szThousand[0] = szThousand[1] = '\0';
     szDecimal[0] = szDecimal[1] = '\0';
@@ -72,7 +75,10 @@ TDoFormat::TDoFormat()
     std::memset(szMonthAbbr, 0, sizeof szMonthAbbr);
 }
 
-TDoFormat::~TDoFormat() { delete pTokens; }
+TDoFormat::~TDoFormat() {
+    delete pCache;
+    delete pTokens;
+}
 
 void CreateGlobalDoFormat() {
     if (!_pGlobalDoFormat) _pGlobalDoFormat = new (std::nothrow) TDoFormat;
@@ -109,6 +115,9 @@ void TDoFormat::CopyIntl(const TDoFormat& o) {
     std::memcpy(szDayAbbr, o.szDayAbbr, sizeof szDayAbbr);
     std::memcpy(szMonthNames, o.szMonthNames, sizeof szMonthNames);
     std::memcpy(szMonthAbbr, o.szMonthAbbr, sizeof szMonthAbbr);
+    bNamesMissing = o.bNamesMissing;
+    bNamesReported = true;
+    ForgetCompiled();
 }
 
 int16_t TDoFormat::InitIntl() {
@@ -124,29 +133,52 @@ int16_t TDoFormat::InitIntl() {
     szCurrency[sizeof szCurrency - 1] = '\0';
     wCurrencyLen = static_cast<uint16_t>(std::strlen(szCurrency));
 
+    int missing = 0;
+    auto name = [&](UINT id, char* buf, int size) {
+        HostString(id, buf, size);
+        if (!buf[0]) ++missing;
+    };
     for (int i = 0; i < 7; ++i) {
-        HostString(kDayName + i, szDayNames[i], sizeof szDayNames[i]);
-        HostString(kDayAbbr + i, szDayAbbr[i], sizeof szDayAbbr[i]);
+        name(kDayName + i, szDayNames[i], sizeof szDayNames[i]);
+        name(kDayAbbr + i, szDayAbbr[i], sizeof szDayAbbr[i]);
     }
     for (int i = 0; i < 12; ++i) {
-        HostString(kMonthName + i, szMonthNames[i], sizeof szMonthNames[i]);
-        HostString(kMonthAbbr + i, szMonthAbbr[i], sizeof szMonthAbbr[i]);
+        name(kMonthName + i, szMonthNames[i], sizeof szMonthNames[i]);
+        name(kMonthAbbr + i, szMonthAbbr[i], sizeof szMonthAbbr[i]);
+    }
+    bNamesMissing = missing > 0;
+    // Said once per engine, so that blank names in dates are not a mystery.
+    if (bNamesMissing && !bNamesReported) {
+        bNamesReported = true;
+        std::fprintf(stderr,
+                     "KJ_FMT: %d of the 38 day and month names (host strings %d-%d) are "
+                     "missing%s; dates show them blank\n",
+                     missing, kDayName, kMonthAbbr + 11,
+                     GetApplicationObject() ? "" : " (no application object)");
     }
     // A word that begins with a blank stands for none.
     HostString(kRedWord, szRedWord, sizeof szRedWord);
     if (szRedWord[0] == ' ') szRedWord[0] = '\0';
     HostString(kDefaultWord, szDefaultWord, sizeof szDefaultWord);
     if (szDefaultWord[0] == ' ') szDefaultWord[0] = '\0';
+    // Formats compiled under the previous settings no longer hold.
+    ForgetCompiled();
     return 0;
 }
 
 int16_t TDoFormat::SetFormat(LPCSTR lpszFormat) {
     if (!HasIntl()) InitIntl();
     if (!lpszFormat) lpszFormat = "";
+    // The current text always fits, so a text equal to it does too.
+    if (std::strcmp(lpszFormat, szFormat) == 0) return 0;
     // A text that does not fit is not kept, and the previous caller's
     // format must not stay in force for it either: it renders by default.
-    if (std::strlen(lpszFormat) >= sizeof szFormat) lpszFormat = "";
-    if (std::strcmp(lpszFormat, szFormat) == 0) return 0;
+    if (std::strlen(lpszFormat) >= sizeof szFormat) {
+        lpszFormat = "";
+        if (!szFormat[0]) return 0;
+    }
+    if (RestoreCompiled(lpszFormat)) return 0;
+    StashCompiled();
 
     b12Hour = 0;
     bDateMode = 0;
@@ -166,5 +198,8 @@ int16_t TDoFormat::SetFormat(LPCSTR lpszFormat) {
         ResolveAmbiguity(&bAgain);
     }
     if (!bDateMode || bSwitched) AnalyzeFormat();
+    BuildPlan();
+    bCacheable = true;
+    bFormatSet = true;
     return 0;
 }

@@ -7,9 +7,14 @@
 #include <libpool.h>
 
 #include <string>
+#include <vector>
 
 class TObjectCollection;
 class TFormatToken;
+struct TFormatCache;
+namespace kjfmt {
+struct TNumberParts;
+}
 
 // Value types shared with the SQL interface's column types.
 enum {
@@ -83,8 +88,12 @@ public:
     TDoFormat();
     ~TDoFormat();
 
-    // International settings and names.
+    // International settings and names.  When the host's string table lacks
+    // day or month names (or there is no application object to load them
+    // from), the first InitIntl of the engine writes one line saying so to
+    // stderr, and HasDateNames() answers FALSE; those names render blank.
     int16_t InitIntl();
+    BOOL HasDateNames() const { return !bNamesMissing; }
 
     // Format strings.
     int16_t SetFormat(LPCSTR lpszFormat);
@@ -144,6 +153,9 @@ public:
     BOOL Is12Hour() const { return b12Hour != 0; }
     LPCSTR GetOutputText() const { return szOutput; }
     uint16_t GetOutputFlags() const { return wOutputFlags; }
+    // The current format's tokens.  The engine keeps the tokens of the
+    // formats it used last, so the collection answered may be another one
+    // after the next SetFormat: hold it no longer than that.
     TObjectCollection FAR* GetTokens() const { return pTokens; }
     const TFormatInfo& GetSection(int i) const { return aSections[i]; }
 
@@ -153,16 +165,36 @@ public:
     TDoFormat& operator=(const TDoFormat&) = delete;
 
 private:
+    // The current tokens as rendering reads them: each token's type, its
+    // characters and what it writes as a literal, in one block of text.
+    struct TPlanToken {
+        uint16_t type;
+        uint16_t len;
+        uint32_t text;   // offset of the token's characters in sPlanText
+        uint32_t lit;    // offset of its literal text
+        uint32_t litLen; // 0 for tokens that write nothing as literals
+    };
+    friend struct TFormatCache;
+
+    void BuildPlan();
+    void EnsurePlan() {
+        if (!bPlanValid) BuildPlan();
+    }
+    void ForgetCompiled(); // after the settings change
+    BOOL RestoreCompiled(LPCSTR lpszFormat);
+    void StashCompiled();
+    const char* PlanText(const TPlanToken& t) const { return sPlanText.data() + t.text; }
+    TFormatInfo* SectionFor(int sign);
+    void RenderParts(const kjfmt::TNumberParts& n, BOOL bNegative, const TFormatInfo* s);
+    int16_t RenderInteger(int32_t value, TFormatInfo* s);
+    void SetOutput(const char* text, size_t n);
+
     int16_t TokenCount() const;
     TFormatToken FAR* TokenAt(int16_t i) const;
     void ClearSections();
     void ClearTokens();
     void CopyIntl(const TDoFormat& other);
     BOOL HasIntl() const;
-    void SetOutput(const std::string& text);
-    void AppendOutput(const char* text, size_t n);
-    void AppendOutput(const char* text);
-    void RenderLiteral(TFormatToken FAR* pToken, std::string& out) const;
 
     TObjectCollection FAR* pTokens;
     char szCurrency[32];
@@ -173,9 +205,6 @@ private:
     char szDate[2];
     char szRedWord[80];
     char szDefaultWord[80];
-    std::string sIntegerText;  // built from its end towards its start (kept reversed)
-    std::string sFractionText; // fraction digits
-    std::string sExponentText; // exponent digits, built from the end (kept reversed)
     char szFormat[256];
     uint16_t bDateMode;
     uint16_t wOutputFlags;
@@ -186,6 +215,15 @@ private:
     char szDayAbbr[7][4];
     char szMonthNames[12][31];
     char szMonthAbbr[12][4];
+    bool bNamesMissing;
+    bool bNamesReported;
+
+    std::vector<TPlanToken> vPlan;
+    std::string sPlanText;
+    bool bPlanValid;      // vPlan and sPlanText follow the tokens and the settings
+    bool bCacheable;      // the current format's state is SetFormat's own
+    bool bFormatSet;      // SetFormat has made a format current
+    TFormatCache* pCache; // recently used formats, made on first need
 };
 
 extern TDoFormat* _pGlobalDoFormat;

@@ -22,6 +22,8 @@ void AddCount(uint8_t& count, size_t n) {
 } // namespace
 
 int16_t TDoFormat::ResolveAmbiguity(int16_t FAR* pbSwitched) {
+    bPlanValid = false;
+    bCacheable = false;
     if (pbSwitched) *pbSwitched = 0;
     const int16_t n = TokenCount();
     if (n == 0) return 0;
@@ -108,6 +110,7 @@ int16_t TDoFormat::ResolveAmbiguity(int16_t FAR* pbSwitched) {
 }
 
 int16_t TDoFormat::AnalyzeFormat() {
+    bCacheable = false;
     const int16_t n = TokenCount();
     if (n == 0) return 0;
     int cur = 0;

@@ -117,6 +117,8 @@ static std::string Localise(const char* fmt, bool dateMode, const char* currency
 }
 
 int16_t TDoFormat::PerformLex() {
+    bPlanValid = false;
+    bCacheable = false;
     ClearTokens();
     if (!pTokens) return 0;
     std::string work = Localise(szFormat, bDateMode != 0, szCurrency, szThousand[0], szDecimal[0],

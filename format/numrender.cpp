@@ -3,25 +3,55 @@
 #include "doformat.h"
 #include "exactdec.h"
 #include "fmttoken.h"
+#include "numdigits.h"
+#include "textbuf.h"
 
 #include <winsys.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+using kjfmt::TNumberParts;
+
 namespace {
 
-std::string NonFiniteText(long double x) {
+// Room for the longest text a section can write: every digit of the
+// largest extended value with its separators, and every literal of a
+// format of 255 characters widened by the pre-pass.
+constexpr size_t kWork = 16384;
+
+const char* NonFiniteText(long double x) {
     if (std::isnan(x)) return "nan";
     return x < 0 ? "-inf" : "inf";
 }
 
-// x as a plain decimal text with exactly `places` fraction digits.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AnyNonZero(const char* p, size_t n) {
+    return std::find_if(p, p + n, [](char c) { return c != '0'; }) != p + n;
+}
+
+// x as a plain decimal text with exactly `places` fraction digits: a "-"
+// for negatives that do not round to zero, the last digit taken to the
+// nearest with halves away from zero.
 std::string FixedText(long double x, int places) {
+    kjfmt::TFixedDigits d;
+    if (std::isfinite(x) && kjfmt::FixedDigits(kjfmt::Decompose(x), places, d)) {
+        const size_t n = static_cast<size_t>(d.nInt + d.nFrac);
+        std::string t;
+        if (x < 0 && AnyNonZero(d.digits, n)) t += '-';
+        t.append(d.digits, static_cast<size_t>(d.nInt));
+        if (d.nFrac) {
+            t += '.';
+            t.append(d.digits + d.nInt, static_cast<size_t>(d.nFrac));
+        }
+        return t;
+    }
     // The kit's routine holds WINSYS_MAXSTR characters and gives up fraction
     // digits, or the plain form, when the text is longer; the digits then
     // come from the value's exact text.
@@ -37,34 +67,47 @@ std::string FixedText(long double x, int places) {
     return t;
 }
 
+// The first n significant digits of a finite nonzero x and the exponent of
+// the first, the last digit rounded as printf rounds it.
+std::string Significant(long double x, int n, int& exp10) {
+    std::string digits(static_cast<size_t>(n), '0');
+    if (n <= 19 && kjfmt::SignificantDigits(kjfmt::Decompose(x), n, digits.data(), exp10))
+        return digits;
+    const int size = std::snprintf(nullptr, 0, "%.*Le", n - 1, std::fabs(x));
+    std::string s(static_cast<size_t>(size), '\0');
+    std::snprintf(s.data(), s.size() + 1, "%.*Le", n - 1, std::fabs(x));
+    const size_t e = s.find('e');
+    exp10 = std::atoi(s.c_str() + e + 1);
+    digits.clear();
+    for (size_t i = 0; i < e; ++i)
+        if (IsDigit(s[i])) digits += s[i];
+    return digits;
+}
+
 // x in exponent form with nInt digits before the point and nFrac after it.
 std::string ScientificText(long double x, int nInt, int nFrac) {
     if (x == 0) {
         return "+" + std::string(static_cast<size_t>(nInt), '0') + "." +
                std::string(static_cast<size_t>(nFrac), '0') + "e+0";
     }
-    int prec = nInt + nFrac - 1;
-    if (prec < 0) prec = 0;
-    int n = std::snprintf(nullptr, 0, "%+.*Le", prec, x);
-    if (n <= 0) return std::string();
-    std::string s(static_cast<size_t>(n), '\0');
-    std::snprintf(s.data(), s.size() + 1, "%+.*Le", prec, x);
-    size_t e = s.find('e');
-    if (e == std::string::npos) return s; // inf, nan
-    int exponent = std::atoi(s.c_str() + e + 1);
-    std::string digits;
-    for (size_t i = 1; i < e; ++i)
-        if (s[i] != '.') digits += s[i];
-    std::string r(1, s[0]);
+    const int prec = std::max(nInt + nFrac - 1, 0);
+    if (!std::isfinite(x)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%+.*Le", prec, x);
+        return buf;
+    }
+    int exponent = 0;
+    const std::string digits = Significant(x, prec + 1, exponent);
+    std::string r(1, x < 0 ? '-' : '+');
     if (nInt == 0) {
-        r += "." + digits;
+        r += '.';
+        r += digits;
         exponent += 1;
-    } else if (nInt == 1) {
-        r += digits.substr(0, 1);
-        if (digits.size() > 1) r += "." + digits.substr(1);
     } else {
-        size_t k = std::min(static_cast<size_t>(nInt), digits.size());
-        r += digits.substr(0, k) + "." + digits.substr(k);
+        const size_t k = std::min(static_cast<size_t>(nInt), digits.size());
+        r.append(digits, 0, k);
+        if (nInt > 1 || digits.size() > 1) r += '.';
+        r.append(digits, k, std::string::npos);
         exponent -= nInt - 1;
     }
     char ebuf[16];
@@ -73,101 +116,152 @@ std::string ScientificText(long double x, int nInt, int nFrac) {
 }
 
 std::string ConvertText(int16_t nKind, const void* lpValue) {
-    char buf[TDoFormat::FMT_CONV_MAXTEXT];
+    long double x = 0;
+    int places = 0;
     switch (nKind) {
     case FMT_CONV_LDOUBLE:
-        std::snprintf(buf, sizeof buf, "%#.18Le", *static_cast<const long double*>(lpValue));
+        x = *static_cast<const long double*>(lpValue);
+        places = 18;
         break;
     case FMT_CONV_DOUBLE:
-        std::snprintf(buf, sizeof buf, "%#.14e", *static_cast<const double*>(lpValue));
+        x = *static_cast<const double*>(lpValue);
+        places = 14;
         break;
     case FMT_CONV_FLOAT:
-        std::snprintf(buf, sizeof buf, "%#.6e",
-                      static_cast<double>(*static_cast<const float*>(lpValue)));
+        x = *static_cast<const float*>(lpValue);
+        places = 6;
         break;
     default:
         return std::string();
     }
-    char* e = std::strchr(buf, 'e');
-    if (!e) return buf; // inf, nan
-    int exponent = std::atoi(e + 1);
-    std::string mant(buf, e);
-    while (!mant.empty() && mant.back() == '0')
-        mant.pop_back();
-    std::string sign;
-    if (!mant.empty() && mant[0] == '-') {
-        sign = "-";
-        mant.erase(0, 1);
+    if (!std::isfinite(x)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%#.*Le", places, x);
+        return buf;
     }
-    std::string digits;
-    for (char c : mant)
-        if (c != '.') digits += c;
-    std::string r;
+    int exponent = 0;
+    std::string digits = x == 0 ? std::string("0") : Significant(x, places + 1, exponent);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string r = std::signbit(x) ? "-" : "";
     if (exponent < 0) {
-        r = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    } else if (exponent == 0) {
-        r = mant;
-        if (!r.empty() && r.back() == '.') r.pop_back();
+        r += '.';
+        r.append(static_cast<size_t>(-exponent - 1), '0');
+        r += digits;
     } else {
-        size_t k = static_cast<size_t>(exponent) + 1;
+        const size_t k = static_cast<size_t>(exponent) + 1;
         if (digits.size() < k) digits.append(k - digits.size(), '0');
-        r = digits.substr(0, k);
-        if (digits.size() > k) r += "." + digits.substr(k);
+        r.append(digits, 0, k);
+        if (digits.size() > k) {
+            r += '.';
+            r.append(digits, k, std::string::npos);
+        }
     }
-    return sign + r;
+    return r;
 }
 
-// Writes text in front of a text that is kept reversed.
-void Prepend(std::string& reversed, const std::string& text) {
-    reversed.append(text.rbegin(), text.rend());
+// Takes a cleaned number text apart: the integer digits up to its point
+// (or, without one, its exponent letter, so that exponent digits never join
+// them), the fraction digits after the point, the exponent's digits and
+// sign.  The digits are gathered into buf, as long as the text.
+TNumberParts SplitNumber(const char* number, char* buf) {
+    const size_t len = std::strlen(number);
+    const char* pointAt = std::strchr(number, '.');
+    const char* expAt = std::strpbrk(number, "eE");
+    const size_t point = pointAt ? static_cast<size_t>(pointAt - number) : len;
+    const size_t expLetter = expAt ? static_cast<size_t>(expAt - number) : len;
+    TNumberParts n = {};
+    char* w = buf;
+    auto gather = [&](size_t from, size_t to, const char*& start, size_t& count) {
+        start = w;
+        for (size_t i = from; i < to; ++i)
+            if (IsDigit(number[i])) *w++ = number[i];
+        count = static_cast<size_t>(w - start);
+    };
+    gather(0, pointAt ? point : expLetter, n.intDigits, n.nInt);
+    if (pointAt) gather(point + 1, expAt && expLetter > point ? expLetter : len, n.frac, n.nFrac);
+    if (expAt) {
+        size_t i = expLetter + 1;
+        if (i < len && (number[i] == '+' || number[i] == '-')) {
+            n.expNegative = number[i] == '-';
+            ++i;
+        }
+        gather(i, len, n.exp, n.nExp);
+    }
+    return n;
 }
+
+// The digits of a number that FixedDigits gave, as the section takes them
+// from the cleaned text: trailing fraction zeros go.
+TNumberParts FixedParts(const kjfmt::TFixedDigits& d) {
+    TNumberParts n = {};
+    n.intDigits = d.digits;
+    n.nInt = static_cast<size_t>(d.nInt);
+    n.frac = d.digits + d.nInt;
+    n.nFrac = static_cast<size_t>(d.nFrac);
+    while (n.nFrac > 0 && n.frac[n.nFrac - 1] == '0')
+        --n.nFrac;
+    return n;
+}
+
+// The digits of lDouble2Scientific's text after CleanBuffer, for a nonzero
+// value whose digits fit 64 bits; false for the others.  digits holds 20
+// characters, exp 8.
+bool ScientificParts(kjfmt::TBinary b, int nInt, int nFrac, char* digits, char* exp,
+                     TNumberParts& n) {
+    const int count = std::max(nInt + nFrac - 1, 0) + 1;
+    int exp10 = 0;
+    if (b.m == 0 || count > 19 || !kjfmt::SignificantDigits(b, count, digits, exp10)) return false;
+    n = TNumberParts{};
+    const size_t k = static_cast<size_t>(std::min(nInt, count));
+    n.intDigits = digits;
+    n.nInt = k;
+    n.frac = digits + k;
+    n.nFrac = static_cast<size_t>(count) - k;
+    while (n.nFrac > 0 && n.frac[n.nFrac - 1] == '0')
+        --n.nFrac;
+    const int e = nInt == 0 ? exp10 + 1 : exp10 - (nInt - 1);
+    n.expNegative = e < 0;
+    n.exp = exp;
+    n.nExp = static_cast<size_t>(kjfmt::WriteDigits(exp, static_cast<unsigned>(e < 0 ? -e : e)));
+    return true;
+}
+
+// A text written from its end towards its start.
+class TBackText {
+public:
+    explicit TBackText(char* buf) : begin(buf), p(buf + kWork) {}
+    void Put(char c) {
+        if (p > begin) *--p = c;
+    }
+    void Put(const char* s, size_t n) {
+        if (static_cast<size_t>(p - begin) < n) return;
+        p -= n;
+        std::memcpy(p, s, n);
+    }
+    const char* Text() const { return p; }
+    size_t Length() const { return static_cast<size_t>(begin + kWork - p); }
+
+private:
+    char* begin;
+    char* p;
+};
+
+bool IsRun(uint16_t type) { return type == ttZeroRun || type == ttDigitRun || type == ttBlankRun; }
 
 } // namespace
 
-void TDoFormat::SetOutput(const std::string& text) {
-    size_t n = std::min(text.size(), sizeof szOutput - 1);
-    std::memcpy(szOutput, text.data(), n);
+void TDoFormat::SetOutput(const char* text, size_t n) {
+    n = std::min(n, sizeof szOutput - 1);
+    std::memmove(szOutput, text, n);
     szOutput[n] = '\0';
 }
 
-void TDoFormat::AppendOutput(const char* text, size_t n) {
-    size_t have = std::strlen(szOutput);
-    n = std::min(n, sizeof szOutput - 1 - have);
-    std::memcpy(szOutput + have, text, n);
-    szOutput[have + n] = '\0';
-}
-
-void TDoFormat::AppendOutput(const char* text) { AppendOutput(text, std::strlen(text)); }
-
-// The text that a literal token stands for, or nothing for other tokens.
-void TDoFormat::RenderLiteral(TFormatToken FAR* t, std::string& out) const {
-    const char* text = t->GetText();
-    switch (t->GetType()) {
-    case ttPercent:
-        out = "%";
-        break;
-    case ttCurrency:
-        out = szCurrency;
-        break;
-    case ttEscaped:
-        out.assign(text + 1, text[1] ? 1 : 0);
-        break;
-    case ttDateSep:
-        out = szDate;
-        break;
-    case ttTimeSep:
-        out = szTime;
-        break;
-    case ttLiteral:
-    case ttQuoted:
-        out.clear();
-        for (const char* p = text; *p; ++p)
-            if (*p != '"') out += *p;
-        break;
-    default:
-        out.clear();
-        break;
-    }
+TFormatInfo* TDoFormat::SectionFor(int sign) {
+    if (sign < 0 && aSections[1].bPresent) return &aSections[1];
+    if (sign == 0 && aSections[2].bPresent) return &aSections[2];
+    if (aSections[0].bPresent) return &aSections[0];
+    return nullptr;
 }
 
 int16_t TDoFormat::FormatData(int16_t nType, const void FAR* lpValue, LPSTR lpszOut,
@@ -185,37 +279,37 @@ int16_t TDoFormat::FormatData(int16_t nType, const void FAR* lpValue, LPSTR lpsz
         TDateTimeInfo info;
         const char* text = static_cast<const char*>(lpValue);
         if (GetDateTimeInfo(text, &info) != 0)
-            SetOutput(text);
+            SetOutput(text, std::strlen(text));
         else
             FormatDateTime(&info);
         break;
     }
-    case FMT_DECIMAL:
     case FMT_LONG:
-    case FMT_INTEGER:
+    case FMT_INTEGER: {
+        const int32_t v = nType == FMT_LONG ? *static_cast<const int32_t*>(lpValue)
+                                            : *static_cast<const int16_t*>(lpValue);
+        const int sign = v < 0 ? -1 : (v > 0 ? 1 : 0);
+        TFormatInfo* pInfo = SectionFor(sign);
+        if (!pInfo || pInfo->bDefault)
+            ApplyDefaultFormat(nType, lpValue, pInfo);
+        else
+            RenderInteger(v, pInfo);
+        if (pInfo) wOutputFlags |= pInfo->wColour;
+        wOutputFlags |= sign < 0 ? FMT_OUT_NEGATIVE : (sign == 0 ? FMT_OUT_ZERO : FMT_OUT_POSITIVE);
+        break;
+    }
+    case FMT_DECIMAL:
     case FMT_FLOAT:
     case FMT_DOUBLE: {
         long double x = 0;
         const TDecimalData* dec = static_cast<const TDecimalData*>(lpValue);
-        switch (nType) {
-        case FMT_DECIMAL:
+        if (nType == FMT_DECIMAL)
             Decimal2lDouble(dec->lpDigits, &x, dec->wPrecision, dec->wScale);
-            break;
-        case FMT_LONG:
-            x = *static_cast<const int32_t*>(lpValue);
-            break;
-        case FMT_INTEGER:
-            x = *static_cast<const int16_t*>(lpValue);
-            break;
-        case FMT_FLOAT:
+        else if (nType == FMT_FLOAT)
             x = *static_cast<const float*>(lpValue);
-            break;
-        default:
+        else
             x = *static_cast<const double*>(lpValue);
-            break;
-        }
-        TFormatInfo* pInfo = nullptr;
-        GetFormatInfo(x, &pInfo);
+        TFormatInfo* pInfo = SectionFor(x < 0 ? -1 : (x == 0 ? 0 : 1));
         if (!pInfo || pInfo->bDefault) {
             if (nType == FMT_DECIMAL) {
                 TDecimalValue v = {x, dec->wPrecision, dec->wScale};
@@ -233,20 +327,16 @@ int16_t TDoFormat::FormatData(int16_t nType, const void FAR* lpValue, LPSTR lpsz
     default:
         break;
     }
-    if (lpszOut) std::strcpy(lpszOut, szOutput);
+    // Byte by byte: the text was just written so, and wider reads of it
+    // would wait for those writes.
+    if (lpszOut)
+        for (size_t i = 0; (lpszOut[i] = szOutput[i]) != '\0'; ++i) {
+        }
     return 0;
 }
 
 int16_t TDoFormat::GetFormatInfo(long double x, TFormatInfo FAR* FAR* ppInfo) {
-    if (!ppInfo) return 0;
-    TFormatInfo* p = nullptr;
-    if (x < 0 && aSections[1].bPresent)
-        p = &aSections[1];
-    else if (x == 0 && aSections[2].bPresent)
-        p = &aSections[2];
-    else if (aSections[0].bPresent)
-        p = &aSections[0];
-    *ppInfo = p;
+    if (ppInfo) *ppInfo = SectionFor(x < 0 ? -1 : (x == 0 ? 0 : 1));
     return 0;
 }
 
@@ -254,13 +344,54 @@ int16_t TDoFormat::FormatlDouble(long double x, TFormatInfo FAR* pInfo) {
     szOutput[0] = '\0';
     if (!pInfo) return 0;
     if (!std::isfinite(x)) {
-        SetOutput(NonFiniteText(x));
+        const char* t = NonFiniteText(x);
+        SetOutput(t, std::strlen(t));
         return 0;
     }
     if (pInfo->bPercent) x *= 100;
+    if (std::isfinite(x)) {
+        const kjfmt::TBinary b = kjfmt::Decompose(x);
+        kjfmt::TFixedDigits d;
+        TNumberParts n;
+        char exp[8];
+        if (pInfo->bExponent
+                ? ScientificParts(b, pInfo->bIntDigits, pInfo->bFracDigits, d.digits, exp, n)
+                : kjfmt::FixedDigits(b, pInfo->bFracDigits, d)) {
+            RenderParts(pInfo->bExponent ? n : FixedParts(d), x < 0, pInfo);
+            return 0;
+        }
+    }
     std::string number = pInfo->bExponent ? ScientificText(x, pInfo->bIntDigits, pInfo->bFracDigits)
                                           : FixedText(x, pInfo->bFracDigits);
     ApplyNumericFormat(number.data(), x < 0, pInfo);
+    return 0;
+}
+
+int16_t TDoFormat::RenderInteger(int32_t value, TFormatInfo* s) {
+    uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
+                             : static_cast<uint64_t>(value);
+    if (s->bPercent) mag *= 100;
+    char digits[24];
+    TNumberParts n = {};
+    if (!s->bExponent) {
+        // Whole numbers: no fraction digits survive the cleaning.
+        n.intDigits = digits;
+        n.nInt = static_cast<size_t>(kjfmt::WriteDigits(digits, mag));
+        n.frac = digits + n.nInt;
+        RenderParts(n, value < 0, s);
+        return 0;
+    }
+    char exp[8];
+    if (ScientificParts(kjfmt::Decompose(mag), s->bIntDigits, s->bFracDigits, digits, exp, n)) {
+        RenderParts(n, value < 0, s);
+        return 0;
+    }
+    // Every 32-bit integer, and a hundred times it, is exact as an extended value.
+    const long double x =
+        value < 0 ? -static_cast<long double>(mag) : static_cast<long double>(mag);
+    std::string number = s->bExponent ? ScientificText(x, s->bIntDigits, s->bFracDigits)
+                                      : FixedText(x, s->bFracDigits);
+    ApplyNumericFormat(number.data(), value < 0, s);
     return 0;
 }
 
@@ -268,158 +399,137 @@ int16_t TDoFormat::ApplyNumericFormat(LPSTR lpszNumber, int16_t bNegative, TForm
     szOutput[0] = '\0';
     if (!s || !s->bPresent || !lpszNumber) return 0;
     CleanBuffer(lpszNumber);
-    const std::string number(lpszNumber);
-    const int16_t nTokens = TokenCount();
-    if (nTokens == 0) return 0;
-    const int last = std::min<int>(s->wLast, nTokens - 1);
-    const size_t point = number.find('.');
-    const size_t expLetter = number.find_first_of("eE");
-    const bool anyPlaceholder = s->bIntDigits + s->bFracDigits + s->bExpDigits > 0;
-    std::string lit;
+    std::string digits(std::strlen(lpszNumber), '\0');
+    RenderParts(SplitNumber(lpszNumber, digits.data()), bNegative, s);
+    return 0;
+}
 
-    // Integer part, right to left. Without a point the digits end before
-    // the exponent letter, so that exponent digits never join them.
-    size_t intEnd = point != std::string::npos
-                        ? point
-                        : (expLetter != std::string::npos ? expLetter : number.size());
-    std::string digits;
-    for (size_t i = 0; i < intEnd; ++i)
-        if (number[i] >= '0' && number[i] <= '9') digits += number[i];
-    size_t left = digits.size(); // digits[0, left) not yet written
-    sIntegerText.clear();
+void TDoFormat::RenderParts(const TNumberParts& n, BOOL bNegative, const TFormatInfo* s) {
+    szOutput[0] = '\0';
+    if (!s || !s->bPresent) return;
+    EnsurePlan();
+    const int nTokens = static_cast<int>(vPlan.size());
+    if (nTokens == 0) return;
+    const int last = std::min<int>(s->wLast, nTokens - 1);
+    // A section of text alone ("zero") shows no digits; a percent sign
+    // stands for the number as a digit run does.
+    const bool anyPlaceholder = s->bIntDigits + s->bFracDigits + s->bExpDigits > 0 || s->bPercent;
+    const char* const plan = sPlanText.data();
+
+    // Integer part, right to left.
+    char ibuf[kWork];
+    TBackText integer(ibuf);
+    size_t left = n.nInt; // n.intDigits[0, left) not yet written
     int written = 0;
+    const char thousand = s->bThousands ? szThousand[0] : '\0';
     auto putDigit = [&](char d) {
-        if (s->bThousands && written > 0 && written % 3 == 0 && szThousand[0])
-            sIntegerText += szThousand[0];
-        sIntegerText += d;
+        if (thousand && written > 0 && written % 3 == 0) integer.Put(thousand);
+        integer.Put(d);
         ++written;
     };
-    int start = s->bPoint ? s->wPoint : (s->bExponent ? s->wExponent - 1 : last);
+    const int start = s->bPoint ? s->wPoint : (s->bExponent ? s->wExponent - 1 : last);
     int placeholders = 0;
     for (int i = std::min(start, last); i >= static_cast<int>(s->wFirst) && i >= 0; --i) {
-        TFormatToken* t = TokenAt(static_cast<int16_t>(i));
-        if (!t) continue;
-        const int len = t->GetLength();
-        const TTokenType type = t->GetType();
-        if (type == ttSection) break;
-        if (type == ttZeroRun || type == ttDigitRun || type == ttBlankRun) {
-            for (int k = 0; k < len; ++k) {
+        const TPlanToken& t = vPlan[static_cast<size_t>(i)];
+        if (t.type == ttSection) break;
+        if (IsRun(t.type)) {
+            for (int k = 0; k < t.len; ++k) {
                 if (left > 0)
-                    putDigit(digits[--left]);
-                else if (type == ttZeroRun)
+                    putDigit(n.intDigits[--left]);
+                else if (t.type == ttZeroRun)
                     putDigit('0');
-                else if (type == ttBlankRun)
-                    sIntegerText += ' ';
+                else if (t.type == ttBlankRun)
+                    integer.Put(' ');
                 else
                     break;
             }
-            placeholders += len;
+            placeholders += t.len;
         } else {
-            RenderLiteral(t, lit);
-            Prepend(sIntegerText, lit);
+            integer.Put(plan + t.lit, t.litLen);
         }
         // The leftmost placeholder takes the digits that are left over.
         if (anyPlaceholder && placeholders >= s->bIntDigits)
             while (left > 0)
-                putDigit(digits[--left]);
+                putDigit(n.intDigits[--left]);
     }
-    if (bNegative && s == &aSections[0]) sIntegerText += '-';
+    if (bNegative && s == &aSections[0]) integer.Put('-');
 
     // Fraction part, left to right.
-    sFractionText.clear();
+    char fbuf[kWork];
+    kjfmt::TBoundedText fraction(fbuf, kWork);
     if (s->bPoint) {
-        std::string frac;
-        if (point != std::string::npos) {
-            size_t end =
-                expLetter != std::string::npos && expLetter > point ? expLetter : number.size();
-            for (size_t i = point + 1; i < end; ++i)
-                if (number[i] >= '0' && number[i] <= '9') frac += number[i];
-        }
         size_t next = 0;
-        int end = s->bExponent ? s->wExponent - 1 : last;
+        const int end = s->bExponent ? s->wExponent - 1 : last;
         for (int i = s->wPoint + 1; i <= end && i <= last; ++i) {
-            TFormatToken* t = TokenAt(static_cast<int16_t>(i));
-            if (!t) continue;
-            const int len = t->GetLength();
-            const TTokenType type = t->GetType();
-            if (type == ttSection) break;
-            if (type == ttZeroRun || type == ttDigitRun || type == ttBlankRun) {
-                for (int k = 0; k < len; ++k) {
-                    if (next < frac.size())
-                        sFractionText += frac[next++];
-                    else if (type == ttZeroRun)
-                        sFractionText += '0';
-                    else if (type == ttBlankRun)
-                        sFractionText += ' ';
+            const TPlanToken& t = vPlan[static_cast<size_t>(i)];
+            if (t.type == ttSection) break;
+            if (IsRun(t.type)) {
+                for (int k = 0; k < t.len; ++k) {
+                    if (next < n.nFrac)
+                        fraction.Put(n.frac[next++]);
+                    else if (t.type == ttZeroRun)
+                        fraction.Put('0');
+                    else if (t.type == ttBlankRun)
+                        fraction.Put(' ');
                     else
                         break;
                 }
-            } else if (type == ttPoint) {
-                sFractionText += szDecimal;
+            } else if (t.type == ttPoint) {
+                fraction.Put(szDecimal, std::strlen(szDecimal));
             } else {
-                RenderLiteral(t, lit);
-                sFractionText += lit;
+                fraction.Put(plan + t.lit, t.litLen);
             }
         }
     }
 
     // Exponent part, right to left.
-    sExponentText.clear();
+    char ebuf[kWork];
+    TBackText exponent(ebuf);
     bool expNegative = false;
     if (s->bExponent && s->wExponent < last) {
-        std::string edigits;
-        if (expLetter != std::string::npos) {
-            size_t i = expLetter + 1;
-            if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-                expNegative = number[i] == '-';
-                ++i;
-            }
-            for (; i < number.size(); ++i)
-                if (number[i] >= '0' && number[i] <= '9') edigits += number[i];
-        }
-        size_t eleft = edigits.size();
+        expNegative = n.expNegative;
+        size_t eleft = n.nExp;
         int eplaceholders = 0;
         for (int i = last; i >= static_cast<int>(s->wExponent); --i) {
-            TFormatToken* t = TokenAt(static_cast<int16_t>(i));
-            if (!t) continue;
-            const int len = t->GetLength();
-            const TTokenType type = t->GetType();
-            if (type == ttZeroRun || type == ttDigitRun || type == ttBlankRun) {
-                for (int k = 0; k < len; ++k) {
+            const TPlanToken& t = vPlan[static_cast<size_t>(i)];
+            if (IsRun(t.type)) {
+                for (int k = 0; k < t.len; ++k) {
                     if (eleft > 0)
-                        sExponentText += edigits[--eleft];
-                    else if (type == ttZeroRun)
-                        sExponentText += '0';
-                    else if (type == ttBlankRun)
-                        sExponentText += ' ';
+                        exponent.Put(n.exp[--eleft]);
+                    else if (t.type == ttZeroRun)
+                        exponent.Put('0');
+                    else if (t.type == ttBlankRun)
+                        exponent.Put(' ');
                     else
                         break;
                 }
-                eplaceholders += len;
+                eplaceholders += t.len;
             } else {
-                RenderLiteral(t, lit);
-                Prepend(sExponentText, lit);
+                exponent.Put(plan + t.lit, t.litLen);
             }
             if (eplaceholders >= s->bExpDigits)
                 while (eleft > 0)
-                    sExponentText += edigits[--eleft];
+                    exponent.Put(n.exp[--eleft]);
         }
     }
 
-    std::string out(sIntegerText.rbegin(), sIntegerText.rend());
-    if (s->bPoint && !sFractionText.empty()) out += szDecimal + sFractionText;
-    if (s->bExponent) {
-        TFormatToken* e = TokenAt(static_cast<int16_t>(s->wExponent));
-        const char* et = e ? e->GetText() : "E+";
-        out += et[0];
-        if (expNegative)
-            out += '-';
-        else if (et[1] == '+')
-            out += '+';
-        out.append(sExponentText.rbegin(), sExponentText.rend());
+    kjfmt::TBoundedText out(szOutput, sizeof szOutput - 1);
+    for (const char* c = integer.Text(); c < integer.Text() + integer.Length(); ++c)
+        out.Put(*c);
+    if (s->bPoint && fraction.Length() > 0) {
+        out.Put(szDecimal);
+        out.Put(fraction.Text(), fraction.Length());
     }
-    SetOutput(out);
-    return 0;
+    if (s->bExponent) {
+        const char* et = s->wExponent < nTokens ? PlanText(vPlan[s->wExponent]) : "E+";
+        out.Put(et[0]);
+        if (expNegative)
+            out.Put('-');
+        else if (et[0] && et[1] == '+')
+            out.Put('+');
+        out.Put(exponent.Text(), exponent.Length());
+    }
+    out.End();
 }
 
 int16_t TDoFormat::lDouble2Scientific(long double x, LPSTR lpszOut, int16_t nIntDigits,
@@ -449,9 +559,12 @@ int16_t TDoFormat::ApplyDefaultFormat(int16_t nType, const void FAR* lpValue,
             number = LONG2STR(buf, *static_cast<const int32_t*>(lpValue));
             break;
         }
-        case FMT_INTEGER:
-            number = std::to_string(*static_cast<const int16_t*>(lpValue));
+        case FMT_INTEGER: {
+            char buf[8];
+            auto r = std::to_chars(buf, buf + sizeof buf, *static_cast<const int16_t*>(lpValue));
+            number.assign(buf, r.ptr);
             break;
+        }
         case FMT_FLOAT:
             number = ConvertText(FMT_CONV_FLOAT, lpValue);
             break;
@@ -464,38 +577,36 @@ int16_t TDoFormat::ApplyDefaultFormat(int16_t nType, const void FAR* lpValue,
     }
     if (szDecimal[0] && szDecimal[0] != '.')
         std::replace(number.begin(), number.end(), '.', szDecimal[0]);
-    const int16_t nTokens = TokenCount();
+    EnsurePlan();
+    const int nTokens = static_cast<int>(vPlan.size());
     if (!pInfo || !pInfo->bPresent || nTokens == 0) {
-        SetOutput(number);
+        SetOutput(number.data(), number.size());
         return 0;
     }
-    std::string out;
-    std::string body = number;
-    if (!body.empty() && body[0] == '-') {
-        out = "-";
-        body.erase(0, 1);
+    kjfmt::TBoundedText out(szOutput, sizeof szOutput - 1);
+    const char* body = number.c_str();
+    if (*body == '-') {
+        out.Put('-');
+        ++body;
     }
-    std::string lit;
     for (int i = pInfo->wFirst; i <= pInfo->wLast && i < nTokens; ++i) {
-        TFormatToken* t = TokenAt(static_cast<int16_t>(i));
-        if (!t) continue;
-        switch (t->GetType()) {
+        const TPlanToken& t = vPlan[static_cast<size_t>(i)];
+        switch (t.type) {
         case ttDefault:
-            out += body;
+            out.Put(body);
             break;
         case ttLiteral:
         case ttQuoted:
         case ttEscaped:
         case ttDateSep:
         case ttTimeSep:
-            RenderLiteral(t, lit);
-            out += lit;
+            out.Put(sPlanText.data() + t.lit, t.litLen);
             break;
         default:
             break;
         }
     }
-    SetOutput(out);
+    out.End();
     return 0;
 }
 
@@ -528,10 +639,11 @@ int16_t TDoFormat::GetOutputDetails(int16_t FAR* pwFlags, LPSTR FAR* plpszBlanks
     if (!blanks) return 0;
     int k = 0;
     blanks[k++] = '0';
-    const int16_t nTokens = TokenCount();
+    EnsurePlan();
+    const int nTokens = static_cast<int>(vPlan.size());
     for (int i = s->wFirst; i <= s->wLast && i < nTokens && k <= s->bBlanks; ++i) {
-        TFormatToken* t = TokenAt(static_cast<int16_t>(i));
-        if (t && t->GetType() == ttBlank) blanks[k++] = t->GetText()[1];
+        const TPlanToken& t = vPlan[static_cast<size_t>(i)];
+        if (t.type == ttBlank) blanks[k++] = PlanText(t)[1];
     }
     blanks[k] = '\0';
     if (k > 1)

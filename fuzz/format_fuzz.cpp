@@ -78,6 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double doubles[] = {0, -1234567.891, 0.5, 1e300, -1e-300, d};
     for (double x : doubles)
         Render(e, FMT_DOUBLE, &x);
+
+    // The format kept from before renders as it did when it was new.
+    static std::string previous = "0";
+    char first[512], again[512];
+    e->FormatData(FMT_DOUBLE, &d, first, nullptr);
+    e->SetFormat(previous.c_str());
+    e->SetFormat(format.c_str());
+    e->FormatData(FMT_DOUBLE, &d, again, nullptr);
+    Check(std::strcmp(first, again) == 0);
+    previous = format;
     float f = static_cast<float>(d);
     Render(e, FMT_FLOAT, &f);
     int32_t l = 0;

@@ -43,6 +43,26 @@ TEST_F(DateTest, Fields) {
         EXPECT_EQ(DateTime(c.text, c.format), c.out) << c.format;
 }
 
+TEST_F(DateTest, MissingNamesAreReportedOnce) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DateTime(kJuly4, "dddd d mmm"), "Tuesday 4 Jul");
+    EXPECT_TRUE(engine->HasDateNames());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // Without an application object there is no string table to read.
+    app.reset();
+    Intl(kUsIntl);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DateTime(kJuly4, "dddd d mmm"), " 4 ");
+    EXPECT_EQ(DateTime(kJuly4, "dd/mm/yy"), "04/07/95");
+    engine->InitIntl();
+    EXPECT_EQ(DateTime(kJuly4, "mmmm"), "");
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(engine->HasDateNames());
+    EXPECT_NE(said.find("38 of the 38 day and month names"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
 TEST_F(DateTest, FractionsNeverWrapToZero) {
     EXPECT_EQ(DateTime("1995-07-04 09:05:59.999999", "ss.ss"), "59.99");
     EXPECT_EQ(DateTime("1995-07-04 09:05:59.995000", "ss.ss"), "59.99");

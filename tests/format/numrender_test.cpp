@@ -15,34 +15,42 @@ TEST_F(NumberTest, Sections) {
         double value;
         const char* format;
         const char* text;
-        int16_t flags;
+        int flags;
     } cases[] = {
-        {1234567.891, "#,##0.00", "1,234,567.89", 4},
-        {-5, "#,##0.00", "-5.00", 8},
-        {-5, "0.00;(0.00)", "(5.00)", 8},
-        {5, "0.00;(0.00)", "5.00", 4},
-        {0, "0;-0;\"zero\"", "zero", 2},
-        {0.4, "0;-0;\"zero\"", "0", 4},
-        {-3, "0;-0;\"zero\"", "-3", 8},
-        {-3, "0;;0", "", 8},
-        {12, "0.##", "12", 4},
-        {12.5, "0.##", "12.5", 4},
-        {7, "000", "007", 4},
-        {7, "???", "  7", 4},
-        {0, "###", "0", 2},
-        {1234, "#", "1234", 4},
-        {0.256, "0%", "26%", 4},
-        {0.5, "0.0%", "50.0%", 4},
-        {5, "[red]0", "5", 20},
-        {-5, "0;[red]-0", "-5", 24},
-        {1234, "0,000", "1,234", 4},
-        {5, "0,000", "0,005", 4},
-        {1234.5, "#,##0.00 \"kg\"", "1,234.50 kg", 4},
-        {-1234.5, "\"Total: \"#,##0", "-Total: 1,235", 8},
-        {12.5, ".00", "12.50", 4},
-        {3.14159, "0.0#\\%", "3.14%", 4},
-        {42, "(000)", "(042)", 4},
-        {1, "0.0.0", "1.0.0", 4},
+        {1234567.891, "#,##0.00", "1,234,567.89", FMT_OUT_POSITIVE},
+        {-5, "#,##0.00", "-5.00", FMT_OUT_NEGATIVE},
+        {-5, "0.00;(0.00)", "(5.00)", FMT_OUT_NEGATIVE},
+        {5, "0.00;(0.00)", "5.00", FMT_OUT_POSITIVE},
+        {0, "0;-0;\"zero\"", "zero", FMT_OUT_ZERO},
+        {0.4, "0;-0;\"zero\"", "0", FMT_OUT_POSITIVE},
+        {-3, "0;-0;\"zero\"", "-3", FMT_OUT_NEGATIVE},
+        {-3, "0;;0", "", FMT_OUT_NEGATIVE},
+        {12, "0.##", "12", FMT_OUT_POSITIVE},
+        {12.5, "0.##", "12.5", FMT_OUT_POSITIVE},
+        {7, "000", "007", FMT_OUT_POSITIVE},
+        {7, "???", "  7", FMT_OUT_POSITIVE},
+        {0, "###", "0", FMT_OUT_ZERO},
+        {1234, "#", "1234", FMT_OUT_POSITIVE},
+        {0.256, "0%", "26%", FMT_OUT_POSITIVE},
+        {0.5, "0.0%", "50.0%", FMT_OUT_POSITIVE},
+        {5, "[red]0", "5", FMT_OUT_POSITIVE | FMT_OUT_RED},
+        {-5, "0;[red]-0", "-5", FMT_OUT_NEGATIVE | FMT_OUT_RED},
+        {1234, "0,000", "1,234", FMT_OUT_POSITIVE},
+        {5, "0,000", "0,005", FMT_OUT_POSITIVE},
+        {1234.5, "#,##0.00 \"kg\"", "1,234.50 kg", FMT_OUT_POSITIVE},
+        {-1234.5, "\"Total: \"#,##0", "-Total: 1,235", FMT_OUT_NEGATIVE},
+        {12.5, ".00", "12.50", FMT_OUT_POSITIVE},
+        {3.14159, "0.0#\\%", "3.14%", FMT_OUT_POSITIVE},
+        {42, "(000)", "(042)", FMT_OUT_POSITIVE},
+        {1, "0.0.0", "1.0.0", FMT_OUT_POSITIVE},
+        // A percent sign alone still shows the number.
+        {0.5, "%", "50%", FMT_OUT_POSITIVE},
+        {-0.5, "%", "-50%", FMT_OUT_NEGATIVE},
+        {0.5, "\"x\"%", "x50%", FMT_OUT_POSITIVE},
+        {0, "%", "0%", FMT_OUT_ZERO},
+        // Sections of text alone show only their text.
+        {5, "\"pos\";\"neg\"", "pos", FMT_OUT_POSITIVE},
+        {-5, "\"pos\";\"neg\"", "neg", FMT_OUT_NEGATIVE},
     };
     for (const auto& c : cases) {
         int16_t flags = 0;
@@ -69,6 +77,8 @@ TEST_F(NumberTest, Exponents) {
         {5000, "0E+0", "5E+3"},
         {5000, "0E+00", "5E+03"},
         {-12345, "00E+00", "-12E+03"},
+        // No integer placeholder: the mantissa's digits go after the point.
+        {1234, "E+0", "E+4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Double(c.value, c.format), c.text) << c.format << " " << c.value;
