@@ -6,8 +6,10 @@
 #include <win16test.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "tools.h"
@@ -49,6 +51,24 @@ std::vector<uint8_t> GetStream(IStorage* stg, const char* name, HRESULT* hrOut =
     s->Release();
     return out;
 }
+
+std::set<std::string> Names(IStorage* stg) {
+    std::set<std::string> names;
+    IEnumSTATSTG* e = nullptr;
+    if (FAILED(stg->EnumElements(0, nullptr, 0, &e))) return names;
+    IMalloc* m = nullptr;
+    CoGetMalloc(MEMCTX_TASK, &m);
+    STATSTG st;
+    DWORD got = 0;
+    while (e->Next(1, &st, &got) == S_OK) {
+        names.insert(st.pwcsName);
+        m->Free(st.pwcsName);
+    }
+    e->Release();
+    return names;
+}
+
+std::string Text(const std::vector<uint8_t>& d) { return {d.begin(), d.end()}; }
 
 std::vector<uint8_t> ReadHostFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -147,7 +167,8 @@ TEST(CompoundFile, OlefileReadsWhatWeWrite) {
 const char* kTreeScript = R"(import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
 d = ole.direntries
-key = lambda e: (len(e.name), e.name.upper())
+up = lambda c: c.upper() if len(c.upper()) == 1 else c
+key = lambda e: (len(e.name), ''.join(map(up, e.name)))
 bad = []
 def check(sid, lo, hi):
     if sid == olefile.NOSTREAM:
@@ -324,13 +345,17 @@ TEST(CompoundFile, ReadsStreamsOlefileRewrote) {
     root->Release();
 }
 
+// A transacted compound file in memory with one transacted child storage.
+void NewWithChild(ILockBytes** lb, IStorage** root, IStorage** child) {
+    ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, lb), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(*lb, STGM_TRANSACTED | kCreate, 0, root), S_OK);
+    ASSERT_EQ((*root)->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, child), S_OK);
+}
+
 TEST(CompoundFile, TransactionsCommitAndRevert) {
     ILockBytes* lb = nullptr;
-    ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, &lb), S_OK);
-    IStorage* root = nullptr;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(lb, STGM_TRANSACTED | kCreate, 0, &root), S_OK);
-    IStorage* child = nullptr;
-    ASSERT_EQ(root->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, &child), S_OK);
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
     PutStream(child, "Kept", Pattern(10, 1));
     ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
     PutStream(child, "Dropped", Pattern(10, 2));
@@ -386,6 +411,89 @@ TEST(CompoundFile, TransactionsCommitAndRevert) {
     EXPECT_EQ(view->DestroyElement("Renamed"), STG_E_FILENOTFOUND);
     view->Release();
     lb->Release();
+}
+
+// Elements opened from a storage that is then reverted answer
+// STG_E_REVERTED to everything but Release, however deep they lie; the
+// storage itself and what it opens anew work on.
+TEST(CompoundFile, RevertInvalidatesWhatWasOpenedBelow) {
+    ILockBytes* lb = nullptr;
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
+    PutStream(child, "Old", Pattern(10, 1));
+    ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+
+    IStorage* direct = nullptr; // direct: in the child's working tree at once
+    ASSERT_EQ(child->CreateStorage("Direct", kCreate, 0, 0, &direct), S_OK);
+    IStream* inChild = nullptr;
+    ASSERT_EQ(child->OpenStream("Old", nullptr, kOpen, 0, &inChild), S_OK);
+    IStream* inRoot = nullptr;
+    ASSERT_EQ(root->CreateStream("Top", kCreate, 0, 0, &inRoot), S_OK);
+    PutStream(child, "New", Pattern(10, 2));
+    ASSERT_EQ(root->Revert(), S_OK);
+
+    DWORD n = 1;
+    uint8_t byte = 0;
+    STATSTG st;
+    IStream* s = nullptr;
+    IStorage* g = nullptr;
+    IEnumSTATSTG* e = nullptr;
+    for (IStorage* gone : {child, direct}) {
+        EXPECT_EQ(gone->Commit(STGC_DEFAULT), STG_E_REVERTED);
+        EXPECT_EQ(gone->Revert(), STG_E_REVERTED);
+        EXPECT_EQ(gone->CreateStream("X", kCreate, 0, 0, &s), STG_E_REVERTED);
+        EXPECT_EQ(gone->OpenStream("Old", nullptr, kOpen, 0, &s), STG_E_REVERTED);
+        EXPECT_EQ(gone->CreateStorage("X", kCreate, 0, 0, &g), STG_E_REVERTED);
+        EXPECT_EQ(gone->EnumElements(0, nullptr, 0, &e), STG_E_REVERTED);
+        EXPECT_EQ(gone->DestroyElement("Old"), STG_E_REVERTED);
+        EXPECT_EQ(gone->RenameElement("Old", "Y"), STG_E_REVERTED);
+        EXPECT_EQ(gone->SetClass(kClass), STG_E_REVERTED);
+        EXPECT_EQ(gone->Stat(&st, STATFLAG_NONAME), STG_E_REVERTED);
+    }
+    for (IStream* gone : {inChild, inRoot}) {
+        EXPECT_EQ(gone->Read(&byte, 1, &n), STG_E_REVERTED);
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(gone->Write(&byte, 1, &n), STG_E_REVERTED);
+        EXPECT_EQ(gone->Stat(&st, STATFLAG_NONAME), STG_E_REVERTED);
+        EXPECT_EQ(gone->Commit(STGC_DEFAULT), STG_E_REVERTED);
+        gone->Release();
+    }
+    direct->Release();
+    child->Release();
+
+    // The root goes on, and opens the child as last committed.
+    ASSERT_EQ(root->OpenStorage("Child", nullptr, kTransacted, nullptr, 0, &child), S_OK);
+    EXPECT_EQ(Names(child), std::set<std::string>{"Old"});
+    // Reverting the child invalidates its streams, not the child.
+    ASSERT_EQ(child->OpenStream("Old", nullptr, kOpen, 0, &inChild), S_OK);
+    ASSERT_EQ(child->Revert(), S_OK);
+    EXPECT_EQ(inChild->Read(&byte, 1, &n), STG_E_REVERTED);
+    inChild->Release();
+    EXPECT_EQ(GetStream(child, "Old"), Pattern(10, 1));
+    child->Release();
+    root->Release();
+    lb->Release();
+}
+
+// Revert means nothing to a direct storage: what it opened stays valid.
+// A child keeps its released parent alive, and its commit still lands.
+TEST(CompoundFile, DirectStoragesAndReleasedParents) {
+    std::string path = win16test::WindowsDir() + "/direct.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), kCreate, 0, &root), S_OK);
+    IStorage* child = nullptr;
+    ASSERT_EQ(root->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, &child), S_OK);
+    ASSERT_EQ(root->Revert(), S_OK);
+    PutStream(child, "Kept", Pattern(12, 3));
+    root->Release();
+    ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
+    child->Release();
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    ASSERT_EQ(root->OpenStorage("Child", nullptr, kTransacted, nullptr, 0, &child), S_OK);
+    EXPECT_EQ(GetStream(child, "Kept"), Pattern(12, 3));
+    child->Release();
+    root->Release();
 }
 
 // The memory block keeps its size when the file shrinks.
@@ -490,6 +598,126 @@ TEST(CompoundFile, AbsurdNestingFailsCleanly) {
               STG_E_INVALIDHEADER);
     EXPECT_EQ(again, nullptr);
     lb->Release();
+}
+
+// Names beyond Latin-1, among them two of one length, in a file gsf made:
+// read, enumerated, looked up without regard to case, added to, and
+// written back for olefile.
+TEST(CompoundFile, KeepsNamesBeyondLatin1) {
+    if (!oletest::HaveGsf() || !oletest::HaveOlefile())
+        GTEST_SKIP() << "libgsf-bin's gsf or Debian's python3-olefile is not installed";
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(win16test::WindowsDir()) / "names";
+    fs::create_directories(dir / "Ελληνικά" / "Глубже");
+    auto file = [&](const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    file(dir / "Größe", "size");
+    file(dir / "€uro", "euro");
+    file(dir / "αβγ", "greek");
+    file(dir / "абв", "cyrillic");
+    file(dir / "Ελληνικά" / "Кириллица", "nested");
+    file(dir / "Ελληνικά" / "Глубже" / "漢字", "cjk");
+    std::string path = win16test::WindowsDir() + "/names.ole";
+    int rc = -1;
+    std::string out = oletest::Run("cd '" + dir.string() + "' && gsf createole '" + path +
+                                       "' Größe €uro αβγ абв Ελληνικά 2>&1",
+                                   &rc);
+    ASSERT_EQ(rc, 0) << out;
+
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    EXPECT_EQ(Names(root), (std::set<std::string>{"Größe", "€uro", "αβγ", "абв", "Ελληνικά"}));
+    const struct {
+        const char* name;
+        const char* data;
+    } lookups[] = {
+        {"Größe", "size"}, {"GRÖßE", "size"},   {"€URO", "euro"},
+        {"ΑΒΓ", "greek"},  {"АБВ", "cyrillic"},
+    };
+    for (auto& l : lookups)
+        EXPECT_EQ(Text(GetStream(root, l.name)), l.data) << l.name;
+    HRESULT hr;
+    GetStream(root, "Grosse", &hr);
+    EXPECT_EQ(hr, STG_E_FILENOTFOUND);
+    IStorage* greek = nullptr;
+    ASSERT_EQ(root->OpenStorage("ελληνικά", nullptr, kTransacted, nullptr, 0, &greek), S_OK);
+    EXPECT_EQ(Text(GetStream(greek, "КИРИЛЛИЦА")), "nested");
+    IStorage* deeper = nullptr;
+    ASSERT_EQ(greek->OpenStorage("Глубже", nullptr, kTransacted, nullptr, 0, &deeper), S_OK);
+    EXPECT_EQ(Names(deeper), std::set<std::string>{"漢字"});
+    EXPECT_EQ(Text(GetStream(deeper, "漢字")), "cjk");
+    PutStream(deeper, "Ωμέγα", Pattern(9, 1));
+    ASSERT_EQ(deeper->Commit(STGC_DEFAULT), S_OK);
+    deeper->Release();
+    ASSERT_EQ(greek->Commit(STGC_DEFAULT), S_OK);
+    greek->Release();
+    PutStream(root, "ΑΒΔ", Pattern(3, 2)); // one length with αβγ, another name
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+
+    out = oletest::Python(kListScript, path);
+    for (const char* want :
+         {"Größe 4 ", "€uro 4 ", "αβγ 5 ", "абв 8 ", "ΑΒΔ 3 ", "Ελληνικά/Кириллица 6 ",
+          "Ελληνικά/Глубже/漢字 3 ", "Ελληνικά/Глубже/Ωμέγα 9 ", "problems 0"})
+        EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
+    EXPECT_EQ(oletest::Python(kTreeScript, path), "bad []\n");
+}
+
+// Names at the API are UTF-8; 31 code units of the file are the limit,
+// however many bytes they take; a byte that is no UTF-8 stands for the
+// code unit of its value, as names from ANSI text always did.
+TEST(CompoundFile, NamesAtTheBoundary) {
+    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    std::string greek31, greek32;
+    for (int i = 0; i < 31; ++i)
+        greek31 += "λ";
+    greek32 = greek31 + "λ";
+    const struct {
+        std::string name;
+        HRESULT hr;
+        const char* olefile; // the name olefile reads, as Python escapes it
+    } cases[] = {
+        {greek31, S_OK, "'\\u03bb' * 31"},
+        {greek32, STG_E_INVALIDNAME, nullptr},
+        {"\xF0\x9D\x84\x9E clef", S_OK, "'\\U0001d11e clef'"},
+        {"Gr\xF6\xDF"
+         "e",
+         S_OK, "'Gr\\xf6\\xdfe'"},
+        {"bad\xC3", S_OK, "'bad\\xc3'"},
+        {"a/b", STG_E_INVALIDNAME, nullptr},
+        {"", STG_E_INVALIDNAME, nullptr},
+    };
+    std::string path = win16test::WindowsDir() + "/boundary.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | kCreate, 0, &root), S_OK);
+    std::string script = "import sys, olefile\nole = olefile.OleFileIO(sys.argv[1])\n"
+                         "names = set(e[0] for e in ole.listdir())\n";
+    for (auto& c : cases) {
+        IStream* s = nullptr;
+        EXPECT_EQ(root->CreateStream(c.name.c_str(), kCreate, 0, 0, &s), c.hr) << c.name;
+        if (s) s->Release();
+        if (c.olefile) script += "print(" + std::string(c.olefile) + " in names)\n";
+    }
+    // The Latin-1 name is the same element as its UTF-8 spelling.
+    HRESULT hr;
+    GetStream(root, "Größe", &hr);
+    EXPECT_EQ(hr, S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+    std::string out = oletest::Python(script, path);
+    EXPECT_EQ(out, "True\nTrue\nTrue\nTrue\n");
+
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    std::set<std::string> names = Names(root);
+    EXPECT_EQ(names,
+              (std::set<std::string>{greek31, "\xF0\x9D\x84\x9E clef", "Größe", "bad\xC3\x83"}));
+    // What enumeration answers opens the element it named.
+    for (auto& n : names) {
+        GetStream(root, n.c_str(), &hr);
+        EXPECT_EQ(hr, S_OK) << n;
+    }
+    root->Release();
 }
 
 } // namespace
