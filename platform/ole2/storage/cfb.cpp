@@ -17,7 +17,6 @@ constexpr uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD,
                    kDifSect = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
 constexpr uint32_t kMiniCutoff = 4096, kMiniSector = 64;
 constexpr size_t kSector = 512;
-constexpr int kMaxDepth = 256;
 
 // A little-endian field: where it lies and how many bytes it has.
 struct Field {
@@ -224,8 +223,7 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     std::function<HRESULT(uint32_t, Node&, int)> addTree;
     std::function<HRESULT(Node&, uint32_t, int)> addSiblings = [&](Node& parent, uint32_t id,
                                                                    int depth) -> HRESULT {
-        // Storages nest only so deep, so that a lying file cannot exhaust the stack.
-        if (depth > kMaxDepth) return STG_E_INVALIDHEADER;
+        if (depth > kMaxNesting) return STG_E_INVALIDHEADER;
         // Walked with an explicit stack: a lying tree may be deep.
         std::vector<uint32_t> stack;
         if (id != kNoStream) stack.push_back(id);

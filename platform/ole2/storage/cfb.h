@@ -13,6 +13,10 @@ namespace ole2::cfb {
 
 enum : uint8_t { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
 
+// Storages nest below the root at most this deep, so that a lying file
+// cannot exhaust the stack; nothing deeper is read or made.
+constexpr int kMaxNesting = 256;
+
 struct Node;
 using NodePtr = std::shared_ptr<Node>;
 

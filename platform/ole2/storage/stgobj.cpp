@@ -241,7 +241,7 @@ class Storage final : public IStorage {
 public:
     // A child: base is the element in the parent's working tree.
     Storage(NodePtr base, Storage* parent, DWORD mode)
-        : m_base(std::move(base)), m_parent(parent), m_mode(mode) {
+        : m_base(std::move(base)), m_parent(parent), m_mode(mode), m_level(parent->m_level + 1) {
         m_parent->AddRef();
         m_base->opens++;
         m_work = Transacted() ? cfb::DeepCopy(*m_base) : m_base;
@@ -358,6 +358,8 @@ public:
     HRESULT CreateStorage(const char* name, DWORD mode, DWORD, DWORD, IStorage** out) override {
         if (!out) return STG_E_INVALIDPOINTER;
         *out = nullptr;
+        // Deeper storages would make a file that does not open again.
+        if (m_level >= cfb::kMaxNesting) return STG_E_INSUFFICIENTMEMORY;
         NodePtr n;
         HRESULT hr = Make(name, mode, cfb::kStorage, n);
         if (FAILED(hr)) return hr;
@@ -509,6 +511,7 @@ public:
     ILockBytes* m_lockBytes = nullptr;
     DWORD m_mode;
     DWORD m_refs = 1;
+    int m_level = 0;    // storages above this one
     std::string m_name; // the root's
 };
 

@@ -576,28 +576,80 @@ TEST(CompoundFile, DamagedFilesFailCleanly) {
     }
 }
 
-// Storages nested deeper than any real file are refused, not recursed into.
-TEST(CompoundFile, AbsurdNestingFailsCleanly) {
+// A file of storages each holding the next, n deep, made by hand.
+std::vector<uint8_t> Nested(uint32_t n) {
+    const uint32_t dirSectors = (n + 1 + 3) / 4;
+    std::vector<uint8_t> f(512 * (2 + size_t(dirSectors)), 0);
+    const uint8_t sig[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::memcpy(f.data(), sig, 8);
+    auto put16 = [&](size_t at, uint16_t v) { f[at] = uint8_t(v), f[at + 1] = uint8_t(v >> 8); };
+    put16(24, 0x3E), put16(26, 3), put16(28, 0xFFFE), put16(30, 9), put16(32, 6);
+    Put32(f, 44, 1), Put32(f, 48, 1), Put32(f, 56, 4096), Put32(f, 60, 0xFFFFFFFE);
+    Put32(f, 68, 0xFFFFFFFE), Put32(f, 76, 0);
+    for (int i = 1; i < 109; ++i)
+        Put32(f, 76 + 4 * size_t(i), 0xFFFFFFFF);
+    for (uint32_t i = 0; i < 128; ++i) // sector 0 the table, then the directory
+        Put32(f, 512 + 4 * i,
+              i == 0            ? 0xFFFFFFFD
+              : i < dirSectors  ? i + 1
+              : i == dirSectors ? 0xFFFFFFFE
+                                : 0xFFFFFFFF);
+    for (uint32_t i = 0; i < dirSectors * 4; ++i) {
+        size_t at = 1024 + size_t(i) * 128;
+        Put32(f, at + 68, 0xFFFFFFFF), Put32(f, at + 72, 0xFFFFFFFF);
+        Put32(f, at + 76, i < n ? i + 1 : 0xFFFFFFFF);
+        if (i > n) continue;
+        const char* name = i ? "N" : "Root Entry";
+        for (size_t k = 0; name[k]; ++k)
+            put16(at + 2 * k, uint8_t(name[k]));
+        put16(at + 64, uint16_t(2 * std::strlen(name) + 2));
+        f[at + 66] = i ? 1 : 5;
+        f[at + 67] = 1;
+        Put32(f, at + 116, i ? 0 : 0xFFFFFFFE);
+    }
+    return f;
+}
+
+// Storages nest as deep as a file may be read back, and no deeper; files
+// nested deeper than that are refused, not recursed into.
+TEST(CompoundFile, NestingStopsWhereReadingDoes) {
     ILockBytes* lb = nullptr;
     ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, &lb), S_OK);
     IStorage* root = nullptr;
     ASSERT_EQ(StgCreateDocfileOnILockBytes(lb, STGM_TRANSACTED | kCreate, 0, &root), S_OK);
     std::vector<IStorage*> chain{root};
-    for (int i = 0; i < 300; ++i) {
-        IStorage* next = nullptr;
-        ASSERT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next),
-                  S_OK); // direct: in the parent at once
+    IStorage* next = nullptr;
+    for (int i = 0; i < 256; ++i) {
+        // direct: in the parent at once
+        ASSERT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next), S_OK) << i;
         chain.push_back(next);
     }
+    EXPECT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next), STG_E_INSUFFICIENTMEMORY);
+    PutStream(chain.back(), "Bottom", Pattern(8, 1));
     for (size_t i = chain.size() - 1; i > 0; --i)
         chain[i]->Release();
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
     root->Release();
-    IStorage* again = reinterpret_cast<IStorage*>(1);
-    EXPECT_EQ(StgOpenStorageOnILockBytes(lb, nullptr, kTransacted, nullptr, 0, &again),
-              STG_E_INVALIDHEADER);
-    EXPECT_EQ(again, nullptr);
+    ASSERT_EQ(StgOpenStorageOnILockBytes(lb, nullptr, kOpen, nullptr, 0, &root), S_OK);
+    chain = {root};
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(chain.back()->OpenStorage("N", nullptr, kOpen, nullptr, 0, &next), S_OK) << i;
+        chain.push_back(next);
+    }
+    EXPECT_EQ(GetStream(chain.back(), "Bottom"), Pattern(8, 1));
+    for (size_t i = chain.size(); i > 0; --i)
+        chain[i - 1]->Release();
     lb->Release();
+
+    for (uint32_t n : {256u, 257u, 300u}) {
+        IStorage* stg = reinterpret_cast<IStorage*>(1);
+        HRESULT hr = OpenBytes(Nested(n), &stg);
+        EXPECT_EQ(hr, n <= 256 ? S_OK : STG_E_INVALIDHEADER) << n;
+        if (SUCCEEDED(hr))
+            stg->Release();
+        else
+            EXPECT_EQ(stg, nullptr);
+    }
 }
 
 // Names beyond Latin-1, among them two of one length, in a file gsf made:
