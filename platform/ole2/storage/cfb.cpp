@@ -49,6 +49,9 @@ constexpr Field kUnit{0, 2}; // one code unit of a name
 static_assert(kEntrySize == 128);
 
 constexpr uint16_t kByteOrder = 0xFFFE, kMiniShift = 6, kMinorVersion = 0x3E, kMajorVersion = 3;
+// Sectors of 512 bytes (version 3, which we write) or 4096 (version 4).
+constexpr uint16_t kShift3 = 9, kShift4 = 12;
+static_assert(size_t(1) << kShift3 == kSector);
 
 uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -134,7 +137,7 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     if (size < kSector || !HasSignature(bytes, size)) return STG_E_FILEALREADYEXISTS;
     const uint8_t* h = bytes;
     uint32_t shift = Get(h, kHeader.sectorShift);
-    if (Get(h, kHeader.byteOrder) != kByteOrder || (shift != 9 && shift != 12) ||
+    if (Get(h, kHeader.byteOrder) != kByteOrder || (shift != kShift3 && shift != kShift4) ||
         Get(h, kHeader.miniSectorShift) != kMiniShift)
         return STG_E_INVALIDHEADER;
     Reader r;
@@ -182,7 +185,7 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
 
     auto entrySize = [&](const uint8_t* e, uint64_t& out) {
         out = Get(e, kEntry.size);
-        if (r.sector == 4096) out |= uint64_t(Get(e, kEntry.sizeHigh)) << 32;
+        if (shift == kShift4) out |= uint64_t(Get(e, kEntry.sizeHigh)) << 32;
         return out <= r.size; // no stream is larger than the file
     };
 
@@ -390,7 +393,7 @@ std::vector<uint8_t> Serialize(const Node& root) {
     Put(h, kHeader.minorVersion, kMinorVersion);
     Put(h, kHeader.majorVersion, kMajorVersion);
     Put(h, kHeader.byteOrder, kByteOrder);
-    Put(h, kHeader.sectorShift, 9);
+    Put(h, kHeader.sectorShift, kShift3);
     Put(h, kHeader.miniSectorShift, kMiniShift);
     Put(h, kHeader.fatSectors, nFat);
     Put(h, kHeader.firstDirSector, dirStart);
