@@ -167,7 +167,11 @@ TEST(CompoundFile, OlefileReadsWhatWeWrite) {
 const char* kTreeScript = R"(import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
 d = ole.direntries
-up = lambda c: c.upper() if len(c.upper()) == 1 else c
+def up(c):
+    for u in (c.upper(), c.title()):
+        if len(u) == 1:
+            return u
+    return c
 key = lambda e: (len(e.name), ''.join(map(up, e.name)))
 bad = []
 def check(sid, lo, hi):
@@ -714,6 +718,42 @@ TEST(CompoundFile, KeepsNamesBeyondLatin1) {
           "Ελληνικά/Глубже/漢字 3 ", "Ελληνικά/Глубже/Ωμέγα 9 ", "problems 0"})
         EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
     EXPECT_EQ(oletest::Python(kTreeScript, path), "bad []\n");
+}
+
+// One-unit names across the cased scripts of the Basic Multilingual Plane:
+// the names that remain are one per upper-case form, as Python's Unicode
+// data has them, and the directory orders them by it.
+TEST(CompoundFile, UpperCasingFollowsUnicode) {
+    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    std::string path = win16test::WindowsDir() + "/cases.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | kCreate, 0, &root), S_OK);
+    auto utf8 = [](uint32_t c) {
+        std::string s;
+        if (c < 0x80) return s += char(c);
+        if (c < 0x800) return (s += char(0xC0 | c >> 6)) += char(0x80 | (c & 0x3F));
+        s += char(0xE0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3F));
+        return s += char(0x80 | (c & 0x3F));
+    };
+    const char* ranges = "[(1, 0x3000), (0xA640, 0xA800), (0xAB70, 0xABC0), (0xFF00, 0xFF60)]";
+    for (auto [lo, hi] :
+         {std::pair{1u, 0x3000u}, {0xA640u, 0xA800u}, {0xAB70u, 0xABC0u}, {0xFF00u, 0xFF60u}})
+        for (uint32_t c = lo; c < hi; ++c) {
+            if (c < 0x80 && std::strchr("\\/:!", int(c))) continue;
+            IStream* s = nullptr;
+            ASSERT_EQ(root->CreateStream(utf8(c).c_str(), kCreate, 0, 0, &s), S_OK) << c;
+            s->Release();
+        }
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+    std::string script = kTreeScript;
+    script += "chars = [chr(c) for lo, hi in " + std::string(ranges) +
+              " for c in range(lo, hi) if chr(c) not in '\\\\/:!']\n"
+              "names = [e.name for e in d[1:] if e]\n"
+              "print(len(names) == len(set(map(up, chars))), len(set(map(up, names))) == "
+              "len(names))\n";
+    EXPECT_EQ(oletest::Python(script, path), "bad []\nTrue True\n");
 }
 
 // Names at the API are UTF-8; 31 code units of the file are the limit,
