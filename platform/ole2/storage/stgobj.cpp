@@ -392,10 +392,12 @@ public:
     HRESULT MoveElementTo(const char* name, IStorage* dest, const char* newName,
                           DWORD flags) override {
         if (Reverted()) return STG_E_REVERTED;
-        Name from = Element(name);
-        if (!dest || from.empty() || Element(newName).empty()) return STG_E_INVALIDPARAMETER;
+        Name from = Element(name), to = Element(newName);
+        if (!dest || from.empty() || to.empty()) return STG_E_INVALIDPARAMETER;
         NodePtr n = Find(from);
         if (!n) return STG_E_FILENOTFOUND;
+        // Made anew in its own place, the element would be lost.
+        if (dest == this && cfb::CompareNames(from, to) == 0) return STG_E_ACCESSDENIED;
         HRESULT hr;
         if (n->type == cfb::kStream) {
             IStream* s = nullptr;

@@ -417,6 +417,26 @@ TEST(CompoundFile, TransactionsCommitAndRevert) {
     lb->Release();
 }
 
+// Moving or copying an element onto itself is refused and keeps it;
+// moving it elsewhere in its storage renames it.
+TEST(CompoundFile, MovingOntoItselfKeepsTheElement) {
+    ILockBytes* lb = nullptr;
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
+    child->Release();
+    PutStream(root, "Data", Pattern(30, 4));
+    for (DWORD how : {DWORD(STGMOVE_MOVE), DWORD(STGMOVE_COPY)}) {
+        EXPECT_EQ(root->MoveElementTo("Data", root, "DATA", how), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->MoveElementTo("Child", root, "Child", how), STG_E_ACCESSDENIED);
+    }
+    EXPECT_EQ(GetStream(root, "Data"), Pattern(30, 4));
+    EXPECT_EQ(root->MoveElementTo("Data", root, "Moved", STGMOVE_MOVE), S_OK);
+    EXPECT_EQ(Names(root), (std::set<std::string>{"Child", "Moved"}));
+    EXPECT_EQ(GetStream(root, "Moved"), Pattern(30, 4));
+    root->Release();
+    lb->Release();
+}
+
 // Elements opened from a storage that is then reverted answer
 // STG_E_REVERTED to everything but Release, however deep they lie; the
 // storage itself and what it opens anew work on.
