@@ -738,6 +738,9 @@ TEST(CompoundFile, KeepsNamesBeyondLatin1) {
           "Ελληνικά/Глубже/漢字 3 ", "Ελληνικά/Глубже/Ωμέγα 9 ", "problems 0"})
         EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
     EXPECT_EQ(oletest::Python(kTreeScript, path), "bad []\n");
+    out = oletest::Run("gsf list '" + path + "' 2>&1");
+    EXPECT_NE(out.find("Ελληνικά/Глубже/Ωμέγα"), std::string::npos) << out;
+    EXPECT_EQ(oletest::Run("gsf cat '" + path + "' Ελληνικά/Глубже/漢字"), "cjk");
 }
 
 // One-unit names across the cased scripts of the Basic Multilingual Plane:
