@@ -17,31 +17,64 @@ constexpr uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFatSect = 0xFFFFFFFD,
                    kDifSect = 0xFFFFFFFC, kNoStream = 0xFFFFFFFF;
 constexpr uint32_t kMiniCutoff = 4096, kMiniSector = 64;
 constexpr size_t kSector = 512;
-constexpr int kMaxDepth = 256;
 
-uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+// A little-endian field: where it lies and how many bytes it has.
+struct Field {
+    uint16_t at, size;
+    constexpr uint16_t end() const { return uint16_t(at + size); }
+};
+
+// The header, the file's first 512 bytes.
+constexpr struct {
+    Field signature{0, 8}, clsid{8, 16}, minorVersion{24, 2}, majorVersion{26, 2}, byteOrder{28, 2},
+        sectorShift{30, 2}, miniSectorShift{32, 2}, reserved{34, 6}, dirSectors{40, 4},
+        fatSectors{44, 4}, firstDirSector{48, 4}, transaction{52, 4}, miniCutoff{56, 4},
+        firstMiniFatSector{60, 4}, miniFatSectors{64, 4}, firstDifatSector{68, 4},
+        difatSectors{72, 4}, difat{76, 4 * 109};
+} kHeader;
+// Sector numbers: in the header, in a sector of the allocation table, and
+// in a sector of the extra table, whose last place links to the next one.
+constexpr uint32_t kHeaderDifat = kHeader.difat.size / 4, kPerSector = kSector / 4,
+                   kPerDifat = kPerSector - 1;
+static_assert(kHeader.difat.end() == kSector);
+
+// A directory entry.
+constexpr struct {
+    Field name{0, 64}, nameLength{64, 2}, type{66, 1}, color{67, 1}, left{68, 4}, right{72, 4},
+        child{76, 4}, clsid{80, 16}, stateBits{96, 4}, created{100, 8}, modified{108, 8},
+        start{116, 4}, size{120, 4}, sizeHigh{124, 4};
+} kEntry;
+constexpr size_t kEntrySize = kEntry.sizeHigh.end();
+constexpr Field kUnit{0, 2}; // one code unit of a name
+static_assert(kEntrySize == 128);
+
+constexpr uint16_t kByteOrder = 0xFFFE, kMiniShift = 6, kMinorVersion = 0x3E, kMajorVersion = 3;
+// Sectors of 512 bytes (version 3, which we write) or 4096 (version 4).
+constexpr uint16_t kShift3 = 9, kShift4 = 12;
+static_assert(size_t(1) << kShift3 == kSector);
+
 uint32_t Get32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
 }
 void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = uint8_t(v >> (8 * i));
 }
-
-std::string UpperAscii(std::string s) {
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
+// A field of one, two or four bytes.
+uint32_t Get(const uint8_t* base, Field f) {
+    const uint8_t* p = base + f.at;
+    return f.size == 1 ? p[0] : f.size == 2 ? uint32_t(p[0] | p[1] << 8) : Get32(p);
 }
-
-// Directory order: shorter names first, then by upper-cased code units.
-bool NameLess(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return a.size() < b.size();
-    return UpperAscii(a) < UpperAscii(b);
+void Put(uint8_t* base, Field f, uint32_t v) {
+    for (uint16_t i = 0; i < f.size && i < 4; ++i)
+        base[f.at + i] = uint8_t(v >> (8 * i));
+}
+FILETIME GetTime(const uint8_t* base, Field f) {
+    return {Get32(base + f.at), Get32(base + f.at + 4)};
+}
+void PutTime(uint8_t* base, Field f, const FILETIME& t) {
+    Put32(base + f.at, t.dwLowDateTime);
+    Put32(base + f.at + 4, t.dwHighDateTime);
 }
 
 struct Reader {
@@ -77,8 +110,6 @@ struct Reader {
 
 } // namespace
 
-std::string Key(const std::string& name) { return UpperAscii(name); }
-
 NodePtr DeepCopy(const Node& node) {
     auto copy = std::make_shared<Node>();
     copy->name = node.name;
@@ -105,8 +136,9 @@ bool HasSignature(const uint8_t* bytes, size_t size) {
 HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     if (size < kSector || !HasSignature(bytes, size)) return STG_E_FILEALREADYEXISTS;
     const uint8_t* h = bytes;
-    uint16_t shift = Get16(h + 30);
-    if (Get16(h + 28) != 0xFFFE || (shift != 9 && shift != 12) || Get16(h + 32) != 6)
+    uint32_t shift = Get(h, kHeader.sectorShift);
+    if (Get(h, kHeader.byteOrder) != kByteOrder || (shift != kShift3 && shift != kShift4) ||
+        Get(h, kHeader.miniSectorShift) != kMiniShift)
         return STG_E_INVALIDHEADER;
     Reader r;
     r.sector = size_t(1) << shift;
@@ -120,14 +152,16 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     if (count > 0x7FFFFFF0) return STG_E_INVALIDHEADER;
     r.nSectors = uint32_t(count);
 
-    uint32_t nFat = Get32(h + 44), firstDir = Get32(h + 48), firstMiniFat = Get32(h + 60),
-             nMiniFat = Get32(h + 64), firstDifat = Get32(h + 68), nDifat = Get32(h + 72);
+    uint32_t nFat = Get(h, kHeader.fatSectors), firstDir = Get(h, kHeader.firstDirSector),
+             firstMiniFat = Get(h, kHeader.firstMiniFatSector),
+             nMiniFat = Get(h, kHeader.miniFatSectors),
+             firstDifat = Get(h, kHeader.firstDifatSector), nDifat = Get(h, kHeader.difatSectors);
     if (nFat > r.nSectors || nDifat > r.nSectors || nMiniFat > r.nSectors)
         return STG_E_INVALIDHEADER;
 
     std::vector<uint32_t> fatSectors;
-    for (uint32_t i = 0; i < 109 && fatSectors.size() < nFat; ++i)
-        fatSectors.push_back(Get32(h + 76 + 4 * i));
+    for (uint32_t i = 0; i < kHeaderDifat && fatSectors.size() < nFat; ++i)
+        fatSectors.push_back(Get32(h + kHeader.difat.at + 4 * i));
     uint32_t difat = firstDifat, perDifat = uint32_t(r.sector / 4 - 1), seen = 0;
     while (fatSectors.size() < nFat) {
         if (difat >= r.nSectors || ++seen > nDifat) return STG_E_INVALIDHEADER;
@@ -144,14 +178,14 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     }
 
     std::vector<uint8_t> dir;
-    if (!r.ReadChain(firstDir, dir) || dir.size() < 128) return STG_E_INVALIDHEADER;
-    size_t nEntries = dir.size() / 128;
-    auto entry = [&](uint32_t i) { return dir.data() + size_t(i) * 128; };
-    if (entry(0)[66] != kRoot) return STG_E_INVALIDHEADER;
+    if (!r.ReadChain(firstDir, dir) || dir.size() < kEntrySize) return STG_E_INVALIDHEADER;
+    size_t nEntries = dir.size() / kEntrySize;
+    auto entry = [&](uint32_t i) { return dir.data() + size_t(i) * kEntrySize; };
+    if (Get(entry(0), kEntry.type) != kRoot) return STG_E_INVALIDHEADER;
 
     auto entrySize = [&](const uint8_t* e, uint64_t& out) {
-        out = Get32(e + 120);
-        if (r.sector == 4096) out |= uint64_t(Get32(e + 124)) << 32;
+        out = Get(e, kEntry.size);
+        if (shift == kShift4) out |= uint64_t(Get(e, kEntry.sizeHigh)) << 32;
         return out <= r.size; // no stream is larger than the file
     };
 
@@ -164,35 +198,35 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     uint64_t rootSize;
     if (!entrySize(entry(0), rootSize)) return STG_E_INVALIDHEADER;
     if (rootSize) {
-        if (!r.ReadChain(Get32(entry(0) + 116), r.mini) || r.mini.size() < rootSize)
+        if (!r.ReadChain(Get(entry(0), kEntry.start), r.mini) || r.mini.size() < rootSize)
             return STG_E_INVALIDHEADER;
         r.mini.resize(rootSize);
     }
 
-    auto readName = [&](const uint8_t* e, std::string& name) {
-        uint16_t len = Get16(e + 64);
-        if (len > 64 || len % 2) return false;
+    // The name ends at its terminator, which must fit in the field.
+    auto readName = [&](const uint8_t* e, Name& name) {
+        uint32_t len = Get(e, kEntry.nameLength);
+        if (len > kEntry.name.size || len % 2) return false;
         name.clear();
-        for (uint16_t i = 0; i + 2 <= len; i += 2) {
-            uint16_t u = Get16(e + i);
-            if (u == 0) break;
-            name.push_back(u < 256 ? char(u) : '?');
+        for (uint32_t i = 0; i + 2 <= len; i += 2) {
+            char16_t u = char16_t(Get(e + kEntry.name.at + i, kUnit));
+            if (u == 0) return true;
+            name.push_back(u);
         }
-        return true;
+        return name.size() <= kMaxName;
     };
     auto fill = [&](Node& n, const uint8_t* e) {
-        std::memcpy(&n.clsid, e + 80, 16);
-        n.stateBits = Get32(e + 96);
-        n.ctime = {Get32(e + 100), Get32(e + 104)};
-        n.mtime = {Get32(e + 108), Get32(e + 112)};
+        std::memcpy(&n.clsid, e + kEntry.clsid.at, kEntry.clsid.size);
+        n.stateBits = Get(e, kEntry.stateBits);
+        n.ctime = GetTime(e, kEntry.created);
+        n.mtime = GetTime(e, kEntry.modified);
     };
 
     std::set<uint32_t> visited{0};
     std::function<HRESULT(uint32_t, Node&, int)> addTree;
     std::function<HRESULT(Node&, uint32_t, int)> addSiblings = [&](Node& parent, uint32_t id,
                                                                    int depth) -> HRESULT {
-        // Storages nest only so deep, so that a lying file cannot exhaust the stack.
-        if (depth > kMaxDepth) return STG_E_INVALIDHEADER;
+        if (depth > kMaxNesting) return STG_E_INVALIDHEADER;
         // Walked with an explicit stack: a lying tree may be deep.
         std::vector<uint32_t> stack;
         if (id != kNoStream) stack.push_back(id);
@@ -201,7 +235,7 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
             stack.pop_back();
             if (i >= nEntries || !visited.insert(i).second) return STG_E_INVALIDHEADER;
             const uint8_t* e = entry(i);
-            uint32_t left = Get32(e + 68), right = Get32(e + 72);
+            uint32_t left = Get(e, kEntry.left), right = Get(e, kEntry.right);
             if (left != kNoStream) stack.push_back(left);
             if (right != kNoStream) stack.push_back(right);
             HRESULT hr = addTree(i, parent, depth);
@@ -211,19 +245,17 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
     };
     addTree = [&](uint32_t i, Node& parent, int depth) -> HRESULT {
         const uint8_t* e = entry(i);
-        uint8_t type = e[66];
+        uint32_t type = Get(e, kEntry.type);
         if (type != kStorage && type != kStream) return STG_E_INVALIDHEADER;
         auto n = std::make_shared<Node>();
-        n->type = type;
+        n->type = uint8_t(type);
         if (!readName(e, n->name) || n->name.empty()) return STG_E_INVALIDHEADER;
         fill(*n, e);
-        std::string key = Key(n->name);
-        if (parent.children.count(key)) return STG_E_INVALIDHEADER;
-        parent.children[key] = n;
+        if (!parent.children.emplace(n->name, n).second) return STG_E_INVALIDHEADER;
         if (type == kStream) {
             uint64_t sz;
             if (!entrySize(e, sz)) return STG_E_INVALIDHEADER;
-            uint32_t start = Get32(e + 116);
+            uint32_t start = Get(e, kEntry.start);
             if (sz < kMiniCutoff) {
                 std::vector<uint32_t> chain;
                 uint32_t limit = uint32_t(r.mini.size() / kMiniSector);
@@ -242,14 +274,14 @@ HRESULT Parse(const uint8_t* bytes, size_t size, NodePtr& rootOut) {
             }
             return S_OK;
         }
-        return addSiblings(*n, Get32(e + 76), depth + 1);
+        return addSiblings(*n, Get(e, kEntry.child), depth + 1);
     };
 
     auto root = std::make_shared<Node>();
     root->type = kRoot;
     readName(entry(0), root->name);
     fill(*root, entry(0));
-    HRESULT hr = addSiblings(*root, Get32(entry(0) + 76), 0);
+    HRESULT hr = addSiblings(*root, Get(entry(0), kEntry.child), 0);
     if (FAILED(hr)) return hr;
     rootOut = root;
     return S_OK;
@@ -272,7 +304,7 @@ std::vector<uint8_t> Serialize(const Node& root) {
         for (auto& [key, child] : entries[parent].node->children)
             kids.push_back(child.get());
         std::sort(kids.begin(), kids.end(),
-                  [](const Node* a, const Node* b) { return NameLess(a->name, b->name); });
+                  [](const Node* a, const Node* b) { return CompareNames(a->name, b->name) < 0; });
         size_t n = kids.size();
         int blackLevels = 0;
         while ((size_t(1) << (blackLevels + 1)) - 1 <= n)
@@ -320,19 +352,19 @@ std::vector<uint8_t> Serialize(const Node& root) {
         }
     }
     auto sectorsFor = [](uint64_t bytes) { return uint32_t((bytes + kSector - 1) / kSector); };
-    uint32_t nDir = sectorsFor(entries.size() * 128), nMiniFat = sectorsFor(miniFat.size() * 4),
-             nMini = sectorsFor(mini.size()), nBig = 0;
+    uint32_t nDir = sectorsFor(entries.size() * kEntrySize),
+             nMiniFat = sectorsFor(miniFat.size() * 4), nMini = sectorsFor(mini.size()), nBig = 0;
     for (auto* e : big)
         nBig += sectorsFor(e->size);
     uint32_t data = nDir + nMiniFat + nMini + nBig, nFat = 1, nDifat = 0;
     for (;;) {
-        nDifat = nFat > 109 ? (nFat - 109 + 126) / 127 : 0;
-        uint32_t need = (data + nFat + nDifat + 127) / 128;
+        nDifat = nFat > kHeaderDifat ? (nFat - kHeaderDifat + kPerDifat - 1) / kPerDifat : 0;
+        uint32_t need = (data + nFat + nDifat + kPerSector - 1) / kPerSector;
         if (need <= nFat) break;
         nFat = need;
     }
     uint32_t total = data + nFat + nDifat;
-    std::vector<uint32_t> fat(size_t(nFat) * 128, kFree);
+    std::vector<uint32_t> fat(size_t(nFat) * kPerSector, kFree);
     uint32_t next = 0;
     auto chain = [&](uint32_t count) {
         if (!count) return kEnd;
@@ -357,60 +389,56 @@ std::vector<uint8_t> Serialize(const Node& root) {
     std::vector<uint8_t> out((size_t(total) + 1) * kSector, 0);
     auto sector = [&](uint32_t s) { return out.data() + (size_t(s) + 1) * kSector; };
     uint8_t* h = out.data();
-    std::memcpy(h, kSignature, 8);
-    Put16(h + 24, 0x003E);
-    Put16(h + 26, 3);
-    Put16(h + 28, 0xFFFE);
-    Put16(h + 30, 9);
-    Put16(h + 32, 6);
-    Put32(h + 44, nFat);
-    Put32(h + 48, dirStart);
-    Put32(h + 56, kMiniCutoff);
-    Put32(h + 60, nMiniFat ? miniFatStart : kEnd);
-    Put32(h + 64, nMiniFat);
-    Put32(h + 68, nDifat ? difatStart : kEnd);
-    Put32(h + 72, nDifat);
-    for (uint32_t i = 0; i < 109; ++i)
-        Put32(h + 76 + 4 * i, i < nFat ? fatStart + i : kFree);
+    std::memcpy(h + kHeader.signature.at, kSignature, kHeader.signature.size);
+    Put(h, kHeader.minorVersion, kMinorVersion);
+    Put(h, kHeader.majorVersion, kMajorVersion);
+    Put(h, kHeader.byteOrder, kByteOrder);
+    Put(h, kHeader.sectorShift, kShift3);
+    Put(h, kHeader.miniSectorShift, kMiniShift);
+    Put(h, kHeader.fatSectors, nFat);
+    Put(h, kHeader.firstDirSector, dirStart);
+    Put(h, kHeader.miniCutoff, kMiniCutoff);
+    Put(h, kHeader.firstMiniFatSector, nMiniFat ? miniFatStart : kEnd);
+    Put(h, kHeader.miniFatSectors, nMiniFat);
+    Put(h, kHeader.firstDifatSector, nDifat ? difatStart : kEnd);
+    Put(h, kHeader.difatSectors, nDifat);
+    for (uint32_t i = 0; i < kHeaderDifat; ++i)
+        Put32(h + kHeader.difat.at + 4 * i, i < nFat ? fatStart + i : kFree);
     for (uint32_t d = 0; d < nDifat; ++d) {
         uint8_t* p = sector(difatStart + d);
-        for (uint32_t i = 0; i < 127; ++i) {
-            uint32_t f = 109 + d * 127 + i;
+        for (uint32_t i = 0; i < kPerDifat; ++i) {
+            uint32_t f = kHeaderDifat + d * kPerDifat + i;
             Put32(p + 4 * i, f < nFat ? fatStart + f : kFree);
         }
-        Put32(p + 508, d + 1 < nDifat ? difatStart + d + 1 : kEnd);
+        Put32(p + 4 * kPerDifat, d + 1 < nDifat ? difatStart + d + 1 : kEnd);
     }
     for (uint32_t k = 0; k < nFat; ++k)
-        for (uint32_t i = 0; i < 128; ++i)
-            Put32(sector(fatStart + k) + 4 * i, fat[size_t(k) * 128 + i]);
+        for (uint32_t i = 0; i < kPerSector; ++i)
+            Put32(sector(fatStart + k) + 4 * i, fat[size_t(k) * kPerSector + i]);
 
     std::vector<uint8_t> dir(size_t(nDir) * kSector, 0);
-    for (size_t i = 0; i < dir.size() / 128; ++i) {
-        uint8_t* e = dir.data() + i * 128;
-        Put32(e + 68, kNoStream);
-        Put32(e + 72, kNoStream);
-        Put32(e + 76, kNoStream);
+    for (size_t i = 0; i < dir.size() / kEntrySize; ++i) {
+        uint8_t* e = dir.data() + i * kEntrySize;
+        Put(e, kEntry.left, kNoStream);
+        Put(e, kEntry.right, kNoStream);
+        Put(e, kEntry.child, kNoStream);
         if (i >= entries.size()) continue;
         const Entry& en = entries[i];
-        std::string name = i == 0 ? std::string("Root Entry") : en.node->name.substr(0, 31);
+        Name name = i == 0 ? u"Root Entry" : en.node->name.substr(0, kMaxName);
         for (size_t k = 0; k < name.size(); ++k)
-            Put16(e + 2 * k, uint8_t(name[k]));
-        Put16(e + 64, uint16_t(2 * (name.size() + 1)));
-        e[66] = en.node->type;
-        e[67] = en.color;
-        Put32(e + 68, en.left);
-        Put32(e + 72, en.right);
-        Put32(e + 76, en.child);
-        std::memcpy(e + 80, &en.node->clsid, 16);
-        Put32(e + 96, en.node->stateBits);
-        if (en.node->type != kRoot) {
-            Put32(e + 100, en.node->ctime.dwLowDateTime);
-            Put32(e + 104, en.node->ctime.dwHighDateTime);
-        }
-        Put32(e + 108, en.node->mtime.dwLowDateTime);
-        Put32(e + 112, en.node->mtime.dwHighDateTime);
-        Put32(e + 116, en.node->type == kStorage ? 0 : en.start);
-        Put32(e + 120, uint32_t(en.size));
+            Put(e + kEntry.name.at + 2 * k, kUnit, name[k]);
+        Put(e, kEntry.nameLength, uint32_t(2 * (name.size() + 1)));
+        Put(e, kEntry.type, en.node->type);
+        Put(e, kEntry.color, en.color);
+        Put(e, kEntry.left, en.left);
+        Put(e, kEntry.right, en.right);
+        Put(e, kEntry.child, en.child);
+        std::memcpy(e + kEntry.clsid.at, &en.node->clsid, kEntry.clsid.size);
+        Put(e, kEntry.stateBits, en.node->stateBits);
+        if (en.node->type != kRoot) PutTime(e, kEntry.created, en.node->ctime);
+        PutTime(e, kEntry.modified, en.node->mtime);
+        Put(e, kEntry.start, en.node->type == kStorage ? 0 : en.start);
+        Put(e, kEntry.size, uint32_t(en.size));
     }
     auto place = [&](uint32_t start, const uint8_t* src, size_t n) {
         for (size_t off = 0; off < n; off += kSector)

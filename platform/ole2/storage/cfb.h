@@ -5,30 +5,34 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "names.h"
 
 namespace ole2::cfb {
 
 enum : uint8_t { kUnused = 0, kStorage = 1, kStream = 2, kRoot = 5 };
 
+// Storages nest below the root at most this deep, so that a lying file
+// cannot exhaust the stack; nothing deeper is read or made.
+constexpr int kMaxNesting = 256;
+
 struct Node;
 using NodePtr = std::shared_ptr<Node>;
 
-// One element.  Children are keyed by their upper-cased name, since names
-// compare without regard to case.
+// One element.  Children are kept in the directory's order, which also
+// makes names that differ only in case one name.
 struct Node {
-    std::string name;
+    Name name;
     uint8_t type = kStorage;
     CLSID clsid{};
     DWORD stateBits = 0;
     FILETIME ctime{}, mtime{};
     std::vector<uint8_t> data;
-    std::map<std::string, NodePtr> children;
+    std::map<Name, NodePtr, NameOrder> children;
     int opens = 0; // open instances of this element (opened exclusively)
 };
 
-std::string Key(const std::string& name);
 NodePtr DeepCopy(const Node& node);
 // Replaces what `to` holds (class, bits, data, children) by a copy of `from`.
 void Assign(Node& to, const Node& from);

@@ -160,15 +160,13 @@ HRESULT OpenOn(ILockBytes* lb, DWORD mode, const std::string& name, IStorage** o
     cfb::NodePtr tree;
     hr = cfb::Parse(bytes.data(), bytes.size(), tree);
     if (FAILED(hr)) return hr;
-    tree->name = name;
-    return MakeRootStorage(lb, tree, mode, false, out);
+    return MakeRootStorage(lb, tree, mode, false, name, out);
 }
 
 HRESULT CreateOn(ILockBytes* lb, DWORD mode, const std::string& name, IStorage** out) {
     auto tree = std::make_shared<cfb::Node>();
     tree->type = cfb::kRoot;
-    tree->name = name;
-    return MakeRootStorage(lb, tree, mode, true, out);
+    return MakeRootStorage(lb, tree, mode, true, name, out);
 }
 
 } // namespace

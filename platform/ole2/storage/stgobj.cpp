@@ -2,12 +2,15 @@
 // element; Commit puts the copy back into the parent's element (or, for the
 // root, writes the whole compound file to its byte array) and Revert takes
 // a fresh copy.  Streams write straight into their storage's working tree.
+// An object whose element is no longer in its parent's working tree (a
+// storage above it was reverted) answers STG_E_REVERTED to everything.
 #include "stgobj.h"
 
 #include <cstring>
 
 namespace ole2 {
 
+using cfb::Name;
 using cfb::Node;
 using cfb::NodePtr;
 
@@ -22,11 +25,16 @@ char* TaskString(const std::string& s) {
 
 namespace {
 
-bool ValidName(const char* name) {
-    if (!name || !*name) return false;
-    size_t n = std::strlen(name);
-    if (n > 31) return false;
-    return std::strpbrk(name, "\\/:!") == nullptr;
+bool ValidName(const Name& name) {
+    if (name.empty() || name.size() > cfb::kMaxName) return false;
+    return name.find_first_of(u"\\/:!") == Name::npos;
+}
+
+// The API's name as the file holds it; empty for a null or invalid one.
+Name Element(const char* name) {
+    if (!name) return {};
+    Name n = cfb::FromNarrow(name);
+    return ValidName(n) ? n : Name();
 }
 
 bool Writable(DWORD mode) { return (mode & 3) != STGM_READ; }
@@ -40,9 +48,12 @@ FILETIME Now() {
     return {DWORD(t), DWORD(t >> 32)};
 }
 
-void FillStat(STATSTG* st, const Node& n, DWORD mode, DWORD flag) {
+// The root answers the name it was opened by, as it was given.
+void FillStat(STATSTG* st, const Node& n, DWORD mode, DWORD flag,
+              const std::string* rootName = nullptr) {
     std::memset(st, 0, sizeof *st);
-    if (flag != STATFLAG_NONAME) st->pwcsName = TaskString(n.type == cfb::kRoot ? n.name : n.name);
+    if (flag != STATFLAG_NONAME)
+        st->pwcsName = TaskString(rootName ? *rootName : cfb::ToNarrow(n.name));
     st->type = n.type == cfb::kStream ? STGTY_STREAM : STGTY_STORAGE;
     st->cbSize.QuadPart = n.type == cfb::kStream ? n.data.size() : 0;
     st->mtime = n.mtime;
@@ -75,6 +86,8 @@ public:
         return r;
     }
     HRESULT Read(void* pv, DWORD cb, DWORD* pcbRead) override {
+        if (pcbRead) *pcbRead = 0;
+        if (Reverted()) return STG_E_REVERTED;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
         auto& d = m_node->data;
         DWORD n = 0;
@@ -86,6 +99,7 @@ public:
     }
     HRESULT Write(const void* pv, DWORD cb, DWORD* pcbWritten) override {
         if (pcbWritten) *pcbWritten = 0;
+        if (Reverted()) return STG_E_REVERTED;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
         auto& d = m_node->data;
@@ -98,6 +112,7 @@ public:
         return S_OK;
     }
     HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPos) override {
+        if (Reverted()) return STG_E_REVERTED;
         int64_t base;
         switch (origin) {
         case STREAM_SEEK_SET:
@@ -119,6 +134,7 @@ public:
         return S_OK;
     }
     HRESULT SetSize(ULARGE_INTEGER size) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
         if (size.QuadPart > 0x7FFFFFFF) return STG_E_MEDIUMFULL;
         m_node->data.resize(size.QuadPart, 0);
@@ -126,6 +142,7 @@ public:
     }
     HRESULT CopyTo(IStream* dest, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
                    ULARGE_INTEGER* pcbWritten) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!dest) return STG_E_INVALIDPOINTER;
         uint64_t left = cb.QuadPart, read = 0, written = 0;
         uint8_t buf[4096];
@@ -143,8 +160,8 @@ public:
         if (pcbWritten) pcbWritten->QuadPart = written;
         return S_OK;
     }
-    HRESULT Commit(DWORD) override { return S_OK; }
-    HRESULT Revert() override { return S_OK; }
+    HRESULT Commit(DWORD) override { return Reverted() ? STG_E_REVERTED : S_OK; }
+    HRESULT Revert() override { return Reverted() ? STG_E_REVERTED : S_OK; }
     HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
         return STG_E_INVALIDFUNCTION;
     }
@@ -153,6 +170,7 @@ public:
     }
     HRESULT Stat(STATSTG* st, DWORD flag) override {
         if (!st) return STG_E_INVALIDPOINTER;
+        if (Reverted()) return STG_E_REVERTED;
         FillStat(st, *m_node, m_mode, flag);
         return S_OK;
     }
@@ -162,6 +180,8 @@ public:
     }
 
 private:
+    bool Reverted() const;
+
     DWORD m_refs = 1;
     NodePtr m_node;
     Storage* m_owner;
@@ -221,14 +241,14 @@ class Storage final : public IStorage {
 public:
     // A child: base is the element in the parent's working tree.
     Storage(NodePtr base, Storage* parent, DWORD mode)
-        : m_base(std::move(base)), m_parent(parent), m_mode(mode) {
+        : m_base(std::move(base)), m_parent(parent), m_mode(mode), m_level(parent->m_level + 1) {
         m_parent->AddRef();
         m_base->opens++;
         m_work = Transacted() ? cfb::DeepCopy(*m_base) : m_base;
     }
     // The root over a byte array.
-    Storage(NodePtr tree, ILockBytes* lb, DWORD mode)
-        : m_base(tree), m_lockBytes(lb), m_mode(mode) {
+    Storage(NodePtr tree, ILockBytes* lb, DWORD mode, std::string name)
+        : m_base(tree), m_lockBytes(lb), m_mode(mode), m_name(std::move(name)) {
         m_lockBytes->AddRef();
         m_work = Transacted() ? cfb::DeepCopy(*m_base) : m_base;
     }
@@ -243,6 +263,13 @@ public:
         }
     }
     bool Transacted() const { return (m_mode & STGM_TRANSACTED) != 0; }
+
+    // True while this element is the one of that name in the working tree.
+    bool Holds(const NodePtr& n) const {
+        auto it = m_work->children.find(n->name);
+        return it != m_work->children.end() && it->second == n;
+    }
+    bool Reverted() const { return m_parent && (m_parent->Reverted() || !m_parent->Holds(m_base)); }
 
     HRESULT Flush() {
         std::vector<uint8_t> bytes = cfb::Serialize(*m_work);
@@ -275,28 +302,33 @@ public:
         return r;
     }
 
-    NodePtr Find(const char* name) {
-        auto it = m_work->children.find(cfb::Key(name));
+    NodePtr Find(const Name& name) {
+        auto it = m_work->children.find(name);
         return it == m_work->children.end() ? nullptr : it->second;
     }
     // Makes a new element in place of any old one when STGM_CREATE is given.
-    HRESULT Make(const char* name, DWORD mode, uint8_t type, NodePtr& out) {
-        if (!ValidName(name)) return STG_E_INVALIDNAME;
+    HRESULT Make(const char* narrow, DWORD mode, uint8_t type, NodePtr& out) {
+        if (Reverted()) return STG_E_REVERTED;
+        Name name = Element(narrow);
+        if (name.empty()) return STG_E_INVALIDNAME;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
         if (NodePtr old = Find(name)) {
             if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
             if (old->opens) return STG_E_ACCESSDENIED;
+            m_work->children.erase(name);
         }
         auto n = std::make_shared<Node>();
         n->name = name;
         n->type = type;
         n->ctime = n->mtime = Now();
-        m_work->children[cfb::Key(name)] = n;
+        m_work->children.emplace(name, n);
         out = n;
         return S_OK;
     }
-    HRESULT Get(const char* name, uint8_t type, NodePtr& out) {
-        if (!ValidName(name)) return STG_E_INVALIDNAME;
+    HRESULT Get(const char* narrow, uint8_t type, NodePtr& out) {
+        if (Reverted()) return STG_E_REVERTED;
+        Name name = Element(narrow);
+        if (name.empty()) return STG_E_INVALIDNAME;
         NodePtr n = Find(name);
         if (!n || n->type != type) return STG_E_FILENOTFOUND;
         if (n->opens) return STG_E_ACCESSDENIED;
@@ -326,6 +358,8 @@ public:
     HRESULT CreateStorage(const char* name, DWORD mode, DWORD, DWORD, IStorage** out) override {
         if (!out) return STG_E_INVALIDPOINTER;
         *out = nullptr;
+        // Deeper storages would make a file that does not open again.
+        if (m_level >= cfb::kMaxNesting) return STG_E_INSUFFICIENTMEMORY;
         NodePtr n;
         HRESULT hr = Make(name, mode, cfb::kStorage, n);
         if (FAILED(hr)) return hr;
@@ -344,21 +378,26 @@ public:
         return S_OK;
     }
     HRESULT CopyTo(DWORD, const IID*, SNB, IStorage* dest) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!dest) return STG_E_INVALIDPOINTER;
         if (dest == this) return STG_E_ACCESSDENIED;
         dest->SetClass(m_work->clsid);
         for (auto& [key, child] : m_work->children) {
-            HRESULT hr =
-                MoveElementTo(child->name.c_str(), dest, child->name.c_str(), STGMOVE_COPY);
+            std::string name = cfb::ToNarrow(child->name);
+            HRESULT hr = MoveElementTo(name.c_str(), dest, name.c_str(), STGMOVE_COPY);
             if (FAILED(hr)) return hr;
         }
         return S_OK;
     }
     HRESULT MoveElementTo(const char* name, IStorage* dest, const char* newName,
                           DWORD flags) override {
-        if (!dest || !ValidName(name) || !ValidName(newName)) return STG_E_INVALIDPARAMETER;
-        NodePtr n = Find(name);
+        if (Reverted()) return STG_E_REVERTED;
+        Name from = Element(name), to = Element(newName);
+        if (!dest || from.empty() || to.empty()) return STG_E_INVALIDPARAMETER;
+        NodePtr n = Find(from);
         if (!n) return STG_E_FILENOTFOUND;
+        // Made anew in its own place, the element would be lost.
+        if (dest == this && cfb::CompareNames(from, to) == 0) return STG_E_ACCESSDENIED;
         HRESULT hr;
         if (n->type == cfb::kStream) {
             IStream* s = nullptr;
@@ -386,6 +425,7 @@ public:
         return hr;
     }
     HRESULT Commit(DWORD) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!Writable(m_mode)) return S_OK;
         if (m_lockBytes) {
             HRESULT hr = Flush();
@@ -400,60 +440,71 @@ public:
         return S_OK;
     }
     HRESULT Revert() override {
+        if (Reverted()) return STG_E_REVERTED;
         if (Transacted()) m_work = cfb::DeepCopy(*m_base);
         return S_OK;
     }
     HRESULT EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** out) override {
         if (!out) return STG_E_INVALIDPOINTER;
+        *out = nullptr;
+        if (Reverted()) return STG_E_REVERTED;
         std::vector<NodePtr> items;
         for (auto& [key, child] : m_work->children)
             items.push_back(child);
         *out = new Enum(std::move(items));
         return S_OK;
     }
-    HRESULT DestroyElement(const char* name) override {
-        if (!ValidName(name)) return STG_E_INVALIDNAME;
+    HRESULT DestroyElement(const char* narrow) override {
+        if (Reverted()) return STG_E_REVERTED;
+        Name name = Element(narrow);
+        if (name.empty()) return STG_E_INVALIDNAME;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
-        auto it = m_work->children.find(cfb::Key(name));
+        auto it = m_work->children.find(name);
         if (it == m_work->children.end()) return STG_E_FILENOTFOUND;
         if (it->second->opens) return STG_E_ACCESSDENIED;
         m_work->children.erase(it);
         return S_OK;
     }
-    HRESULT RenameElement(const char* oldName, const char* newName) override {
-        if (!ValidName(oldName) || !ValidName(newName)) return STG_E_INVALIDNAME;
+    HRESULT RenameElement(const char* oldNarrow, const char* newNarrow) override {
+        if (Reverted()) return STG_E_REVERTED;
+        Name oldName = Element(oldNarrow), newName = Element(newNarrow);
+        if (oldName.empty() || newName.empty()) return STG_E_INVALIDNAME;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
-        auto it = m_work->children.find(cfb::Key(oldName));
+        auto it = m_work->children.find(oldName);
         if (it == m_work->children.end()) return STG_E_FILENOTFOUND;
         if (it->second->opens) return STG_E_ACCESSDENIED;
         if (Find(newName)) return STG_E_FILEALREADYEXISTS;
         NodePtr n = it->second;
         m_work->children.erase(it);
         n->name = newName;
-        m_work->children[cfb::Key(newName)] = n;
+        m_work->children.emplace(newName, n);
         return S_OK;
     }
     HRESULT SetElementTimes(const char* name, const FILETIME* c, const FILETIME*,
                             const FILETIME* m) override {
-        NodePtr n = name ? Find(name) : m_work;
+        if (Reverted()) return STG_E_REVERTED;
+        NodePtr n = name ? Find(Element(name)) : m_work;
         if (!n) return STG_E_FILENOTFOUND;
         if (c) n->ctime = *c;
         if (m) n->mtime = *m;
         return S_OK;
     }
     HRESULT SetClass(REFCLSID clsid) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
         m_work->clsid = clsid;
         return S_OK;
     }
     HRESULT SetStateBits(DWORD bits, DWORD mask) override {
+        if (Reverted()) return STG_E_REVERTED;
         if (!Writable(m_mode)) return STG_E_ACCESSDENIED;
         m_work->stateBits = (m_work->stateBits & ~mask) | (bits & mask);
         return S_OK;
     }
     HRESULT Stat(STATSTG* st, DWORD flag) override {
         if (!st) return STG_E_INVALIDPOINTER;
-        FillStat(st, *m_work, m_mode, flag);
+        if (Reverted()) return STG_E_REVERTED;
+        FillStat(st, *m_work, m_mode, flag, m_lockBytes ? &m_name : nullptr);
         return S_OK;
     }
 
@@ -462,6 +513,8 @@ public:
     ILockBytes* m_lockBytes = nullptr;
     DWORD m_mode;
     DWORD m_refs = 1;
+    int m_level = 0;    // storages above this one
+    std::string m_name; // the root's
 };
 
 Stream::Stream(NodePtr node, Storage* owner, DWORD mode)
@@ -473,12 +526,13 @@ Stream::~Stream() {
     m_node->opens--;
     m_owner->Release();
 }
+bool Stream::Reverted() const { return m_owner->Reverted() || !m_owner->Holds(m_node); }
 
 } // namespace
 
 HRESULT MakeRootStorage(ILockBytes* lockBytes, NodePtr tree, DWORD grfMode, bool writeNow,
-                        IStorage** out) {
-    auto* s = new Storage(std::move(tree), lockBytes, grfMode);
+                        const std::string& name, IStorage** out) {
+    auto* s = new Storage(std::move(tree), lockBytes, grfMode, name);
     if (writeNow) {
         HRESULT hr = s->Flush();
         if (FAILED(hr)) {

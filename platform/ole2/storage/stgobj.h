@@ -6,8 +6,9 @@
 namespace ole2 {
 
 // The root of a compound file over a byte array; made by the Stg... calls.
+// Its Stat answers name, the file's as it was given.
 HRESULT MakeRootStorage(ILockBytes* lockBytes, cfb::NodePtr tree, DWORD grfMode, bool writeNow,
-                        IStorage** out);
+                        const std::string& name, IStorage** out);
 // A task-allocated copy of a text (the names that Stat answers).
 char* TaskString(const std::string& s);
 

@@ -6,8 +6,10 @@
 #include <win16test.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "tools.h"
@@ -49,6 +51,24 @@ std::vector<uint8_t> GetStream(IStorage* stg, const char* name, HRESULT* hrOut =
     s->Release();
     return out;
 }
+
+std::set<std::string> Names(IStorage* stg) {
+    std::set<std::string> names;
+    IEnumSTATSTG* e = nullptr;
+    if (FAILED(stg->EnumElements(0, nullptr, 0, &e))) return names;
+    IMalloc* m = nullptr;
+    CoGetMalloc(MEMCTX_TASK, &m);
+    STATSTG st;
+    DWORD got = 0;
+    while (e->Next(1, &st, &got) == S_OK) {
+        names.insert(st.pwcsName);
+        m->Free(st.pwcsName);
+    }
+    e->Release();
+    return names;
+}
+
+std::string Text(const std::vector<uint8_t>& d) { return {d.begin(), d.end()}; }
 
 std::vector<uint8_t> ReadHostFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -147,7 +167,12 @@ TEST(CompoundFile, OlefileReadsWhatWeWrite) {
 const char* kTreeScript = R"(import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
 d = ole.direntries
-key = lambda e: (len(e.name), e.name.upper())
+def up(c):
+    for u in (c.upper(), c.title()):
+        if len(u) == 1:
+            return u
+    return c
+key = lambda e: (len(e.name), ''.join(map(up, e.name)))
 bad = []
 def check(sid, lo, hi):
     if sid == olefile.NOSTREAM:
@@ -324,13 +349,17 @@ TEST(CompoundFile, ReadsStreamsOlefileRewrote) {
     root->Release();
 }
 
+// A transacted compound file in memory with one transacted child storage.
+void NewWithChild(ILockBytes** lb, IStorage** root, IStorage** child) {
+    ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, lb), S_OK);
+    ASSERT_EQ(StgCreateDocfileOnILockBytes(*lb, STGM_TRANSACTED | kCreate, 0, root), S_OK);
+    ASSERT_EQ((*root)->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, child), S_OK);
+}
+
 TEST(CompoundFile, TransactionsCommitAndRevert) {
     ILockBytes* lb = nullptr;
-    ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, &lb), S_OK);
-    IStorage* root = nullptr;
-    ASSERT_EQ(StgCreateDocfileOnILockBytes(lb, STGM_TRANSACTED | kCreate, 0, &root), S_OK);
-    IStorage* child = nullptr;
-    ASSERT_EQ(root->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, &child), S_OK);
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
     PutStream(child, "Kept", Pattern(10, 1));
     ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
     PutStream(child, "Dropped", Pattern(10, 2));
@@ -386,6 +415,109 @@ TEST(CompoundFile, TransactionsCommitAndRevert) {
     EXPECT_EQ(view->DestroyElement("Renamed"), STG_E_FILENOTFOUND);
     view->Release();
     lb->Release();
+}
+
+// Moving or copying an element onto itself is refused and keeps it;
+// moving it elsewhere in its storage renames it.
+TEST(CompoundFile, MovingOntoItselfKeepsTheElement) {
+    ILockBytes* lb = nullptr;
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
+    child->Release();
+    PutStream(root, "Data", Pattern(30, 4));
+    for (DWORD how : {DWORD(STGMOVE_MOVE), DWORD(STGMOVE_COPY)}) {
+        EXPECT_EQ(root->MoveElementTo("Data", root, "DATA", how), STG_E_ACCESSDENIED);
+        EXPECT_EQ(root->MoveElementTo("Child", root, "Child", how), STG_E_ACCESSDENIED);
+    }
+    EXPECT_EQ(GetStream(root, "Data"), Pattern(30, 4));
+    EXPECT_EQ(root->MoveElementTo("Data", root, "Moved", STGMOVE_MOVE), S_OK);
+    EXPECT_EQ(Names(root), (std::set<std::string>{"Child", "Moved"}));
+    EXPECT_EQ(GetStream(root, "Moved"), Pattern(30, 4));
+    root->Release();
+    lb->Release();
+}
+
+// Elements opened from a storage that is then reverted answer
+// STG_E_REVERTED to everything but Release, however deep they lie; the
+// storage itself and what it opens anew work on.
+TEST(CompoundFile, RevertInvalidatesWhatWasOpenedBelow) {
+    ILockBytes* lb = nullptr;
+    IStorage *root = nullptr, *child = nullptr;
+    ASSERT_NO_FATAL_FAILURE(NewWithChild(&lb, &root, &child));
+    PutStream(child, "Old", Pattern(10, 1));
+    ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+
+    IStorage* direct = nullptr; // direct: in the child's working tree at once
+    ASSERT_EQ(child->CreateStorage("Direct", kCreate, 0, 0, &direct), S_OK);
+    IStream* inChild = nullptr;
+    ASSERT_EQ(child->OpenStream("Old", nullptr, kOpen, 0, &inChild), S_OK);
+    IStream* inRoot = nullptr;
+    ASSERT_EQ(root->CreateStream("Top", kCreate, 0, 0, &inRoot), S_OK);
+    PutStream(child, "New", Pattern(10, 2));
+    ASSERT_EQ(root->Revert(), S_OK);
+
+    DWORD n = 1;
+    uint8_t byte = 0;
+    STATSTG st;
+    IStream* s = nullptr;
+    IStorage* g = nullptr;
+    IEnumSTATSTG* e = nullptr;
+    for (IStorage* gone : {child, direct}) {
+        EXPECT_EQ(gone->Commit(STGC_DEFAULT), STG_E_REVERTED);
+        EXPECT_EQ(gone->Revert(), STG_E_REVERTED);
+        EXPECT_EQ(gone->CreateStream("X", kCreate, 0, 0, &s), STG_E_REVERTED);
+        EXPECT_EQ(gone->OpenStream("Old", nullptr, kOpen, 0, &s), STG_E_REVERTED);
+        EXPECT_EQ(gone->CreateStorage("X", kCreate, 0, 0, &g), STG_E_REVERTED);
+        EXPECT_EQ(gone->EnumElements(0, nullptr, 0, &e), STG_E_REVERTED);
+        EXPECT_EQ(gone->DestroyElement("Old"), STG_E_REVERTED);
+        EXPECT_EQ(gone->RenameElement("Old", "Y"), STG_E_REVERTED);
+        EXPECT_EQ(gone->SetClass(kClass), STG_E_REVERTED);
+        EXPECT_EQ(gone->Stat(&st, STATFLAG_NONAME), STG_E_REVERTED);
+    }
+    for (IStream* gone : {inChild, inRoot}) {
+        EXPECT_EQ(gone->Read(&byte, 1, &n), STG_E_REVERTED);
+        EXPECT_EQ(n, 0u);
+        EXPECT_EQ(gone->Write(&byte, 1, &n), STG_E_REVERTED);
+        EXPECT_EQ(gone->Stat(&st, STATFLAG_NONAME), STG_E_REVERTED);
+        EXPECT_EQ(gone->Commit(STGC_DEFAULT), STG_E_REVERTED);
+        gone->Release();
+    }
+    direct->Release();
+    child->Release();
+
+    // The root goes on, and opens the child as last committed.
+    ASSERT_EQ(root->OpenStorage("Child", nullptr, kTransacted, nullptr, 0, &child), S_OK);
+    EXPECT_EQ(Names(child), std::set<std::string>{"Old"});
+    // Reverting the child invalidates its streams, not the child.
+    ASSERT_EQ(child->OpenStream("Old", nullptr, kOpen, 0, &inChild), S_OK);
+    ASSERT_EQ(child->Revert(), S_OK);
+    EXPECT_EQ(inChild->Read(&byte, 1, &n), STG_E_REVERTED);
+    inChild->Release();
+    EXPECT_EQ(GetStream(child, "Old"), Pattern(10, 1));
+    child->Release();
+    root->Release();
+    lb->Release();
+}
+
+// Revert means nothing to a direct storage: what it opened stays valid.
+// A child keeps its released parent alive, and its commit still lands.
+TEST(CompoundFile, DirectStoragesAndReleasedParents) {
+    std::string path = win16test::WindowsDir() + "/direct.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), kCreate, 0, &root), S_OK);
+    IStorage* child = nullptr;
+    ASSERT_EQ(root->CreateStorage("Child", STGM_TRANSACTED | kCreate, 0, 0, &child), S_OK);
+    ASSERT_EQ(root->Revert(), S_OK);
+    PutStream(child, "Kept", Pattern(12, 3));
+    root->Release();
+    ASSERT_EQ(child->Commit(STGC_DEFAULT), S_OK);
+    child->Release();
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    ASSERT_EQ(root->OpenStorage("Child", nullptr, kTransacted, nullptr, 0, &child), S_OK);
+    EXPECT_EQ(GetStream(child, "Kept"), Pattern(12, 3));
+    child->Release();
+    root->Release();
 }
 
 // The memory block keeps its size when the file shrinks.
@@ -468,28 +600,239 @@ TEST(CompoundFile, DamagedFilesFailCleanly) {
     }
 }
 
-// Storages nested deeper than any real file are refused, not recursed into.
-TEST(CompoundFile, AbsurdNestingFailsCleanly) {
+// A file of storages each holding the next, n deep, made by hand.
+std::vector<uint8_t> Nested(uint32_t n) {
+    const uint32_t dirSectors = (n + 1 + 3) / 4;
+    std::vector<uint8_t> f(512 * (2 + size_t(dirSectors)), 0);
+    const uint8_t sig[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::memcpy(f.data(), sig, 8);
+    auto put16 = [&](size_t at, uint16_t v) { f[at] = uint8_t(v), f[at + 1] = uint8_t(v >> 8); };
+    put16(24, 0x3E), put16(26, 3), put16(28, 0xFFFE), put16(30, 9), put16(32, 6);
+    Put32(f, 44, 1), Put32(f, 48, 1), Put32(f, 56, 4096), Put32(f, 60, 0xFFFFFFFE);
+    Put32(f, 68, 0xFFFFFFFE), Put32(f, 76, 0);
+    for (int i = 1; i < 109; ++i)
+        Put32(f, 76 + 4 * size_t(i), 0xFFFFFFFF);
+    for (uint32_t i = 0; i < 128; ++i) // sector 0 the table, then the directory
+        Put32(f, 512 + 4 * i,
+              i == 0            ? 0xFFFFFFFD
+              : i < dirSectors  ? i + 1
+              : i == dirSectors ? 0xFFFFFFFE
+                                : 0xFFFFFFFF);
+    for (uint32_t i = 0; i < dirSectors * 4; ++i) {
+        size_t at = 1024 + size_t(i) * 128;
+        Put32(f, at + 68, 0xFFFFFFFF), Put32(f, at + 72, 0xFFFFFFFF);
+        Put32(f, at + 76, i < n ? i + 1 : 0xFFFFFFFF);
+        if (i > n) continue;
+        const char* name = i ? "N" : "Root Entry";
+        for (size_t k = 0; name[k]; ++k)
+            put16(at + 2 * k, uint8_t(name[k]));
+        put16(at + 64, uint16_t(2 * std::strlen(name) + 2));
+        f[at + 66] = i ? 1 : 5;
+        f[at + 67] = 1;
+        Put32(f, at + 116, i ? 0 : 0xFFFFFFFE);
+    }
+    return f;
+}
+
+// Storages nest as deep as a file may be read back, and no deeper; files
+// nested deeper than that are refused, not recursed into.
+TEST(CompoundFile, NestingStopsWhereReadingDoes) {
     ILockBytes* lb = nullptr;
     ASSERT_EQ(CreateLockBytesOnHGlobal(0, TRUE, &lb), S_OK);
     IStorage* root = nullptr;
     ASSERT_EQ(StgCreateDocfileOnILockBytes(lb, STGM_TRANSACTED | kCreate, 0, &root), S_OK);
     std::vector<IStorage*> chain{root};
-    for (int i = 0; i < 300; ++i) {
-        IStorage* next = nullptr;
-        ASSERT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next),
-                  S_OK); // direct: in the parent at once
+    IStorage* next = nullptr;
+    for (int i = 0; i < 256; ++i) {
+        // direct: in the parent at once
+        ASSERT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next), S_OK) << i;
         chain.push_back(next);
     }
+    EXPECT_EQ(chain.back()->CreateStorage("N", kCreate, 0, 0, &next), STG_E_INSUFFICIENTMEMORY);
+    PutStream(chain.back(), "Bottom", Pattern(8, 1));
     for (size_t i = chain.size() - 1; i > 0; --i)
         chain[i]->Release();
     ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
     root->Release();
-    IStorage* again = reinterpret_cast<IStorage*>(1);
-    EXPECT_EQ(StgOpenStorageOnILockBytes(lb, nullptr, kTransacted, nullptr, 0, &again),
-              STG_E_INVALIDHEADER);
-    EXPECT_EQ(again, nullptr);
+    ASSERT_EQ(StgOpenStorageOnILockBytes(lb, nullptr, kOpen, nullptr, 0, &root), S_OK);
+    chain = {root};
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(chain.back()->OpenStorage("N", nullptr, kOpen, nullptr, 0, &next), S_OK) << i;
+        chain.push_back(next);
+    }
+    EXPECT_EQ(GetStream(chain.back(), "Bottom"), Pattern(8, 1));
+    for (size_t i = chain.size(); i > 0; --i)
+        chain[i - 1]->Release();
     lb->Release();
+
+    for (uint32_t n : {256u, 257u, 300u}) {
+        IStorage* stg = reinterpret_cast<IStorage*>(1);
+        HRESULT hr = OpenBytes(Nested(n), &stg);
+        EXPECT_EQ(hr, n <= 256 ? S_OK : STG_E_INVALIDHEADER) << n;
+        if (SUCCEEDED(hr))
+            stg->Release();
+        else
+            EXPECT_EQ(stg, nullptr);
+    }
+}
+
+// Names beyond Latin-1, among them two of one length, in a file gsf made:
+// read, enumerated, looked up without regard to case, added to, and
+// written back for olefile.
+TEST(CompoundFile, KeepsNamesBeyondLatin1) {
+    if (!oletest::HaveGsf() || !oletest::HaveOlefile())
+        GTEST_SKIP() << "libgsf-bin's gsf or Debian's python3-olefile is not installed";
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(win16test::WindowsDir()) / "names";
+    fs::create_directories(dir / "Ελληνικά" / "Глубже");
+    auto file = [&](const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    file(dir / "Größe", "size");
+    file(dir / "€uro", "euro");
+    file(dir / "αβγ", "greek");
+    file(dir / "абв", "cyrillic");
+    file(dir / "Ελληνικά" / "Кириллица", "nested");
+    file(dir / "Ελληνικά" / "Глубже" / "漢字", "cjk");
+    std::string path = win16test::WindowsDir() + "/names.ole";
+    int rc = -1;
+    std::string out = oletest::Run("cd '" + dir.string() + "' && gsf createole '" + path +
+                                       "' Größe €uro αβγ абв Ελληνικά 2>&1",
+                                   &rc);
+    ASSERT_EQ(rc, 0) << out;
+
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    EXPECT_EQ(Names(root), (std::set<std::string>{"Größe", "€uro", "αβγ", "абв", "Ελληνικά"}));
+    const struct {
+        const char* name;
+        const char* data;
+    } lookups[] = {
+        {"Größe", "size"}, {"GRÖßE", "size"},   {"€URO", "euro"},
+        {"ΑΒΓ", "greek"},  {"АБВ", "cyrillic"},
+    };
+    for (auto& l : lookups)
+        EXPECT_EQ(Text(GetStream(root, l.name)), l.data) << l.name;
+    HRESULT hr;
+    GetStream(root, "Grosse", &hr);
+    EXPECT_EQ(hr, STG_E_FILENOTFOUND);
+    IStorage* greek = nullptr;
+    ASSERT_EQ(root->OpenStorage("ελληνικά", nullptr, kTransacted, nullptr, 0, &greek), S_OK);
+    EXPECT_EQ(Text(GetStream(greek, "КИРИЛЛИЦА")), "nested");
+    IStorage* deeper = nullptr;
+    ASSERT_EQ(greek->OpenStorage("Глубже", nullptr, kTransacted, nullptr, 0, &deeper), S_OK);
+    EXPECT_EQ(Names(deeper), std::set<std::string>{"漢字"});
+    EXPECT_EQ(Text(GetStream(deeper, "漢字")), "cjk");
+    PutStream(deeper, "Ωμέγα", Pattern(9, 1));
+    ASSERT_EQ(deeper->Commit(STGC_DEFAULT), S_OK);
+    deeper->Release();
+    ASSERT_EQ(greek->Commit(STGC_DEFAULT), S_OK);
+    greek->Release();
+    PutStream(root, "ΑΒΔ", Pattern(3, 2)); // one length with αβγ, another name
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+
+    out = oletest::Python(kListScript, path);
+    for (const char* want :
+         {"Größe 4 ", "€uro 4 ", "αβγ 5 ", "абв 8 ", "ΑΒΔ 3 ", "Ελληνικά/Кириллица 6 ",
+          "Ελληνικά/Глубже/漢字 3 ", "Ελληνικά/Глубже/Ωμέγα 9 ", "problems 0"})
+        EXPECT_NE(out.find(want), std::string::npos) << want << "\n" << out;
+    EXPECT_EQ(oletest::Python(kTreeScript, path), "bad []\n");
+    out = oletest::Run("gsf list '" + path + "' 2>&1");
+    EXPECT_NE(out.find("Ελληνικά/Глубже/Ωμέγα"), std::string::npos) << out;
+    EXPECT_EQ(oletest::Run("gsf cat '" + path + "' Ελληνικά/Глубже/漢字"), "cjk");
+}
+
+// One-unit names across the cased scripts of the Basic Multilingual Plane:
+// the names that remain are one per upper-case form, as Python's Unicode
+// data has them, and the directory orders them by it.
+TEST(CompoundFile, UpperCasingFollowsUnicode) {
+    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    std::string path = win16test::WindowsDir() + "/cases.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | kCreate, 0, &root), S_OK);
+    auto utf8 = [](uint32_t c) {
+        std::string s;
+        if (c < 0x80) return s += char(c);
+        if (c < 0x800) return (s += char(0xC0 | c >> 6)) += char(0x80 | (c & 0x3F));
+        s += char(0xE0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3F));
+        return s += char(0x80 | (c & 0x3F));
+    };
+    const char* ranges = "[(1, 0x3000), (0xA640, 0xA800), (0xAB70, 0xABC0), (0xFF00, 0xFF60)]";
+    for (auto [lo, hi] :
+         {std::pair{1u, 0x3000u}, {0xA640u, 0xA800u}, {0xAB70u, 0xABC0u}, {0xFF00u, 0xFF60u}})
+        for (uint32_t c = lo; c < hi; ++c) {
+            if (c < 0x80 && std::strchr("\\/:!", int(c))) continue;
+            IStream* s = nullptr;
+            ASSERT_EQ(root->CreateStream(utf8(c).c_str(), kCreate, 0, 0, &s), S_OK) << c;
+            s->Release();
+        }
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+    std::string script = kTreeScript;
+    script += "chars = [chr(c) for lo, hi in " + std::string(ranges) +
+              " for c in range(lo, hi) if chr(c) not in '\\\\/:!']\n"
+              "names = [e.name for e in d[1:] if e]\n"
+              "print(len(names) == len(set(map(up, chars))), len(set(map(up, names))) == "
+              "len(names))\n";
+    EXPECT_EQ(oletest::Python(script, path), "bad []\nTrue True\n");
+}
+
+// Names at the API are UTF-8; 31 code units of the file are the limit,
+// however many bytes they take; a byte that is no UTF-8 stands for the
+// code unit of its value, as names from ANSI text always did.
+TEST(CompoundFile, NamesAtTheBoundary) {
+    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    std::string greek31, greek32;
+    for (int i = 0; i < 31; ++i)
+        greek31 += "λ";
+    greek32 = greek31 + "λ";
+    const struct {
+        std::string name;
+        HRESULT hr;
+        const char* olefile; // the name olefile reads, as Python escapes it
+    } cases[] = {
+        {greek31, S_OK, "'\\u03bb' * 31"},
+        {greek32, STG_E_INVALIDNAME, nullptr},
+        {"\xF0\x9D\x84\x9E clef", S_OK, "'\\U0001d11e clef'"},
+        {"Gr\xF6\xDF"
+         "e",
+         S_OK, "'Gr\\xf6\\xdfe'"},
+        {"bad\xC3", S_OK, "'bad\\xc3'"},
+        {"a/b", STG_E_INVALIDNAME, nullptr},
+        {"", STG_E_INVALIDNAME, nullptr},
+    };
+    std::string path = win16test::WindowsDir() + "/boundary.stg";
+    IStorage* root = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | kCreate, 0, &root), S_OK);
+    std::string script = "import sys, olefile\nole = olefile.OleFileIO(sys.argv[1])\n"
+                         "names = set(e[0] for e in ole.listdir())\n";
+    for (auto& c : cases) {
+        IStream* s = nullptr;
+        EXPECT_EQ(root->CreateStream(c.name.c_str(), kCreate, 0, 0, &s), c.hr) << c.name;
+        if (s) s->Release();
+        if (c.olefile) script += "print(" + std::string(c.olefile) + " in names)\n";
+    }
+    // The Latin-1 name is the same element as its UTF-8 spelling.
+    HRESULT hr;
+    GetStream(root, "Größe", &hr);
+    EXPECT_EQ(hr, S_OK);
+    ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    root->Release();
+    std::string out = oletest::Python(script, path);
+    EXPECT_EQ(out, "True\nTrue\nTrue\nTrue\n");
+
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
+    std::set<std::string> names = Names(root);
+    EXPECT_EQ(names,
+              (std::set<std::string>{greek31, "\xF0\x9D\x84\x9E clef", "Größe", "bad\xC3\x83"}));
+    // What enumeration answers opens the element it named.
+    for (auto& n : names) {
+        GetStream(root, n.c_str(), &hr);
+        EXPECT_EQ(hr, S_OK) << n;
+    }
+    root->Release();
 }
 
 } // namespace
