@@ -293,8 +293,7 @@ bool PdfPage(OpenJob& j, const Surface& page, const PageGeometry& g) {
     cairo_scale(cr, sx, sy);
     cairo_set_source_surface(cr, image, g.offsetX, g.offsetY);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, g.offsetX, g.offsetY, page.width, page.height);
-    cairo_fill(cr);
+    cairo_paint(cr); // the image alone, which a reader draws as such
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(image);
