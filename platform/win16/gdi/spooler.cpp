@@ -342,7 +342,7 @@ int SpoolStartDoc(const std::string& title, const Dc& dc, const char* output) {
         job->out = std::fopen(d.file.c_str(), "wb");
     } else {
         for (int n = 1; n <= 99999 && !job->out; ++n) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "/JOB%05d.PDF", n);
             d.file = folder + name;
             job->out = CreateNew(d.file);
