@@ -63,7 +63,7 @@ struct Document {
     std::vector<std::string> pngs; // written so far
     std::string store;
     std::vector<PageRecord> pages;
-    bool ended = false, aborted = false, givenUp = false;
+    bool ended = false, aborted = false;
     int error = 0;
     std::unique_ptr<OpenJob> open;
 };
@@ -389,7 +389,6 @@ int SpoolPage(int job, SurfacePtr page, const PageGeometry& g) {
     }
     if (ok) ok = PdfPage(j, *page, g);
     if (!ok) {
-        d->givenUp = true;
         SpoolEndDoc(job, true, SP_OUTOFDISK);
         return SP_OUTOFDISK;
     }
@@ -412,11 +411,6 @@ void SpoolEndDoc(int job, bool aborted, int error) {
 bool SpoolOpen(int job) {
     Document* d = Find(job);
     return d && d->open;
-}
-
-bool SpoolGivenUp(int job) {
-    Document* d = Find(job);
-    return d && d->givenUp;
 }
 
 } // namespace win16::detail

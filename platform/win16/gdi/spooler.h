@@ -28,7 +28,5 @@ int SpoolPage(int job, SurfacePtr page, const PageGeometry& geometry);
 void SpoolEndDoc(int job, bool aborted, int error);
 // Whether the job is still open for pages.
 bool SpoolOpen(int job);
-// The job ended by GDI, not yet by the application.
-bool SpoolGivenUp(int job);
 
 } // namespace win16::detail

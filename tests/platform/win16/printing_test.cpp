@@ -482,6 +482,18 @@ TEST_F(Spooling, PortsNamingFilesReceiveTheJob) {
     dc = CreateDC("KJLASER", "Laser", DosPath(dir + "/NOSUCH/X.PDF").c_str(), &dm);
     EXPECT_EQ(Escape(dc, STARTDOC, 3, "Job", nullptr), SP_ERROR);
     DeleteDC(dc);
+    // A full disk gives the job up at the page that does not fit.
+    dc = CreateDC("KJLASER", "Laser", "C:\\DEV\\FULL", &dm);
+    ASSERT_GT(Escape(dc, STARTDOC, 3, "Job", nullptr), 0);
+    DrawPage(dc, 0);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_OUTOFDISK);
+    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
+    EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    DeleteDC(dc);
+    auto full = win16test::PrintedDocuments().back();
+    EXPECT_TRUE(full.aborted);
+    EXPECT_EQ(full.error, SP_OUTOFDISK);
+    EXPECT_TRUE(full.pages.empty());
 }
 
 TEST_F(Spooling, UnknownDriversGiveNoContext) {
