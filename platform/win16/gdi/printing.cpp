@@ -278,10 +278,12 @@ extern "C" int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInDat
             ps.ended = false;
             return 0;
         }
-        SpoolEndDoc(job, nEscape == ABORTDOC, 0);
-        ps.job = -1;
-        dc->surface.reset();
-        return 1;
+        {
+            int ended = SpoolEndDoc(job, nEscape == ABORTDOC, 0);
+            ps.job = -1;
+            dc->surface.reset();
+            return nEscape == ENDDOC && ended < 0 ? ended : 1;
+        }
     case FLUSHOUTPUT:
         if (job < 0) return SP_ERROR;
         dc->surface.reset(); // the page's output so far goes

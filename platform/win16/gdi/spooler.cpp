@@ -82,8 +82,9 @@ Spooler& TheSpooler() {
     return *spooler;
 }
 
-void Close(Document& d) {
-    if (!d.open) return;
+// Completes the job's files; false when they could not all be written.
+bool Close(Document& d) {
+    if (!d.open) return true;
     OpenJob& j = *d.open;
     if (j.pdf) {
         cairo_surface_finish(j.pdf);
@@ -101,7 +102,9 @@ void Close(Document& d) {
     }
     if (j.store) std::fclose(j.store);
     j.store = nullptr;
+    bool ok = !j.failed;
     d.open.reset();
+    return ok;
 }
 
 void Forget() {
@@ -297,7 +300,8 @@ bool PdfPage(OpenJob& j, const Surface& page, const PageGeometry& g) {
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(image);
-    return cairo_surface_status(j.pdf) == CAIRO_STATUS_SUCCESS;
+    // the page is on disk, or the disk is full now
+    return cairo_surface_status(j.pdf) == CAIRO_STATUS_SUCCESS && std::fflush(j.out) == 0;
 }
 
 std::string Numbered(const std::string& stem, size_t page) {
@@ -396,16 +400,20 @@ int SpoolPage(int job, SurfacePtr page, const PageGeometry& g) {
     return 1;
 }
 
-void SpoolEndDoc(int job, bool aborted, int error) {
+int SpoolEndDoc(int job, bool aborted, int error) {
     Document* d = Find(job);
-    if (!d || !d->open) return;
-    Close(*d);
+    if (!d || !d->open) return SP_ERROR;
+    if (!Close(*d) && !aborted) {
+        aborted = true;
+        error = SP_OUTOFDISK;
+    }
     if (aborted) {
         d->aborted = true;
         d->error = error;
     } else {
         d->ended = true;
     }
+    return aborted ? error : 1;
 }
 
 bool SpoolOpen(int job) {

@@ -24,8 +24,9 @@ int SpoolStartDoc(const std::string& title, const Dc& dc, const char* output);
 // not be written (the job is then given up with that code).
 int SpoolPage(int job, SurfacePtr page, const PageGeometry& geometry);
 // Ends the job: its files are complete.  Aborted: given up, by the
-// application or by GDI with error.
-void SpoolEndDoc(int job, bool aborted, int error);
+// application or by GDI with error.  Answers 1, or the code the job ended
+// with (SP_OUTOFDISK when its last pages could not be written).
+int SpoolEndDoc(int job, bool aborted, int error);
 // Whether the job is still open for pages.
 bool SpoolOpen(int job);
 

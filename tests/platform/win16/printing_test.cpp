@@ -6,7 +6,10 @@
 #include <win16test.h>
 #include <windows.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -483,10 +486,20 @@ TEST_F(Spooling, PortsNamingFilesReceiveTheJob) {
     EXPECT_EQ(Escape(dc, STARTDOC, 3, "Job", nullptr), SP_ERROR);
     DeleteDC(dc);
     // A full disk gives the job up at the page that does not fit.
-    dc = CreateDC("KJLASER", "Laser", "C:\\DEV\\FULL", &dm);
+    dc = CreateDC("KJLASER", "Laser", DosPath(dir + "/full.pdf").c_str(), &dm);
     ASSERT_GT(Escape(dc, STARTDOC, 3, "Job", nullptr), 0);
     DrawPage(dc, 0);
-    EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_OUTOFDISK);
+    {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small{4096, old.rlim_max};
+        auto sigxfsz = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        int result = Escape(dc, NEWFRAME, 0, nullptr, nullptr);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, sigxfsz);
+        EXPECT_EQ(result, SP_OUTOFDISK);
+    }
     EXPECT_EQ(Escape(dc, NEWFRAME, 0, nullptr, nullptr), SP_ERROR);
     EXPECT_EQ(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
     DeleteDC(dc);
