@@ -344,7 +344,7 @@ TEST(Labels, MeasuredOnThePrinter) {
     TGraphSpace pixels(uPixels, 1);
     auto t = SwissPen(40);
     int before = win16test::OpenDCs();
-    EXPECT_EQ(TLabel::GetPrinterIC(const_cast<char*>("Test Printer"), const_cast<char*>("PSCRIPT"),
+    EXPECT_EQ(TLabel::GetPrinterIC(const_cast<char*>("Test Printer"), const_cast<char*>("KJLASER"),
                                    const_cast<char*>("LPT1:")),
               0);
     ASSERT_NE(TLabel::PrinterIC, nullptr);
@@ -355,12 +355,12 @@ TEST(Labels, MeasuredOnThePrinter) {
     TLabel l(0, 0, "Printed text", 1);
     l.SetTextPen(t.get());
     l.CalcCorner(&pixels);
-    DWORD e = PlainExtent("PSCRIPT", t.get(), "Printed text");
+    DWORD e = PlainExtent("KJLASER", t.get(), "Printed text");
     EXPECT_EQ(l.Right(), LOWORD(e));
     EXPECT_EQ(l.Bottom(), HIWORD(e));
 
     // A new one replaces the old; releasing closes the context it opened.
-    EXPECT_EQ(TLabel::GetPrinterIC(const_cast<char*>("Test Printer"), const_cast<char*>("PSCRIPT"),
+    EXPECT_EQ(TLabel::GetPrinterIC(const_cast<char*>("Test Printer"), const_cast<char*>("KJLASER"),
                                    const_cast<char*>("LPT1:")),
               0);
     EXPECT_EQ(win16test::OpenDCs(), before + 1);

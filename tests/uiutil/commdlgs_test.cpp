@@ -153,6 +153,8 @@ TEST_F(CommonDialogs, ListsPaintTheWindowColourBelowTheirLastItem) {
     OPENFILENAME ofn = Ofn();
     win16test::ScriptDialog([&](HWND dlg) {
         HWND dirs = GetDlgItem(dlg, lst2), files = GetDlgItem(dlg, lst1);
+        SendMessage(dirs, LB_RESETCONTENT, 0, 0); // in place of the dialog's listing
+        SendMessage(files, LB_RESETCONTENT, 0, 0);
         for (const char* d : {"[..]", "[DATA]", "[-c-]"})
             SendMessage(dirs, LB_ADDSTRING, 0, LPARAM(d));
         RECT client, third;

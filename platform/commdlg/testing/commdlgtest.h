@@ -31,4 +31,11 @@ const std::vector<CommonDialogCall>& Calls();
  * code for CommDlgExtendedError. */
 void FailNext(DWORD error);
 
+/* The items of a list box of a dialog, in order: the file dialogs' files
+ * (lst1) and directories (lst2). */
+std::vector<std::string> ListItems(HWND dlg, int id);
+/* Chooses a file of the open or save dialog's file list by name, as the
+ * user would (a click on it, then on OK); false when it is not listed. */
+bool PickFile(HWND dlg, const std::string& name);
+
 } // namespace commdlgtest

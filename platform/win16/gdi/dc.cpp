@@ -127,6 +127,23 @@ HDC Add(Dc dc) {
     return h;
 }
 
+// GDI asks the printer's driver ("<driver>.DRV") what the device is like
+// under the device mode given; a driver that cannot be loaded or set up
+// gives no context.
+std::shared_ptr<const DriverInfo> AskDriver(LPCSTR driver, LPCSTR device, LPCSTR port,
+                                            const void* init) {
+    std::string file = std::string(driver) + ".DRV";
+    HINSTANCE lib = LoadLibrary(file.c_str());
+    if (lib < HINSTANCE(32)) return nullptr;
+    auto info = std::make_shared<DriverInfo>();
+    PrinterDefaults(*info);
+    auto enable =
+        reinterpret_cast<DRIVERENABLE>(reinterpret_cast<void*>(GetProcAddress(lib, "Enable")));
+    bool ok = enable && enable(info.get(), kInquireInfo, device, port, init) != 0;
+    FreeLibrary(lib);
+    return ok ? info : nullptr;
+}
+
 HDC Open(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init, bool info) {
     if (!driver || !*driver) return 0;
     Dc dc;
@@ -137,11 +154,10 @@ HDC Open(LPCSTR driver, LPCSTR device, LPCSTR port, const void* init, bool info)
     dc.driver = driver;
     dc.name = device ? device : "";
     dc.port = port ? port : "";
-    if (init && dc.device == Device::Printer) {
-        // dmSize, dmFields and dmOrientation of the driver's DEVMODE
-        const BYTE* dm = static_cast<const BYTE*>(init);
-        if ((dm[36] | dm[37] << 8) >= 46 && (dm[40] & 1))
-            dc.orientation = int16_t(dm[44] | dm[45] << 8);
+    if (dc.device == Device::Printer) {
+        dc.driverInfo = AskDriver(driver, device, port, init);
+        if (!dc.driverInfo) return 0;
+        dc.orientation = dc.driverInfo->orientation;
     }
     return Add(std::move(dc));
 }
@@ -284,6 +300,8 @@ extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
         const Dc* other = FindDc(hdc);
         if (!other) return 0;
         dc.device = other->device;
+        dc.driverInfo = other->driverInfo;
+        dc.orientation = other->orientation;
         dc.driver = other->driver;
         dc.name = other->name;
         dc.port = other->port;

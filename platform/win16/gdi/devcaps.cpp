@@ -3,6 +3,9 @@
 #include <win16test.h>
 #include <windows.h>
 
+#include <print.h>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -13,9 +16,7 @@ namespace {
 
 using win16test::Device;
 
-// Capability indexes are byte offsets into the driver's information block;
-// the last one is COLORRES.
-constexpr int kCapSlots = COLORRES + 2;
+using win16::detail::kCapSlots;
 using CapTable = std::array<int16_t, kCapSlots>;
 
 constexpr int kCurves = CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_STYLED |
@@ -62,7 +63,7 @@ CapTable DisplayDefaults() {
 }
 
 // A colour page printer: Letter at 300 dpi, printable to the edges.
-CapTable PrinterDefaults() {
+CapTable PrinterTable() {
     return MakeTable({{DRIVERVERSION, 0x030A},
                       {TECHNOLOGY, DT_RASPRINTER},
                       {HORZSIZE, 216},
@@ -90,7 +91,9 @@ CapTable PrinterDefaults() {
 
 struct Devices {
     CapTable display = DisplayDefaults();
-    CapTable printer = PrinterDefaults();
+    CapTable printer = PrinterTable();
+    // what a test set for every printer, in place of what its driver says
+    std::array<bool, kCapSlots> printerSet{};
     CapTable& operator[](Device d) { return d == Device::Printer ? printer : display; }
 };
 
@@ -113,7 +116,22 @@ int DeviceCap(Device device, int index) {
 }
 
 void SetDeviceCap(Device device, int index, int value) {
-    if (index >= 0 && index < kCapSlots) TheDevices()[device][index] = int16_t(value);
+    if (index < 0 || index >= kCapSlots) return;
+    TheDevices()[device][index] = int16_t(value);
+    if (device == Device::Printer) TheDevices().printerSet[size_t(index)] = true;
+}
+
+bool PrinterCapSet(int index) {
+    return index >= 0 && index < kCapSlots && TheDevices().printerSet[size_t(index)];
+}
+
+void PrinterDefaults(DriverInfo& info) {
+    CapTable t = PrinterTable();
+    std::copy(t.begin(), t.end(), info.caps);
+    info.physWidth = t[HORZRES];
+    info.physHeight = t[VERTRES];
+    info.offsetX = info.offsetY = 0;
+    info.orientation = DMORIENT_PORTRAIT;
 }
 
 } // namespace win16::detail

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../kernel/handles.h"
+#include "drvinfo.h"
 #include "raster/bands.h"
 #include "raster/surface.h"
 
@@ -28,6 +29,11 @@ using win16test::Device;
 // The current value of one capability of a device; 0 for an unknown index.
 int DeviceCap(Device device, int index);
 void SetDeviceCap(Device device, int index, int value);
+// Whether a test set this capability of the printer, which every printer
+// context then answers in place of its driver's value.
+bool PrinterCapSet(int index);
+// The block GDI hands a printer driver to fill: a colour page printer.
+void PrinterDefaults(DriverInfo& info);
 
 struct Dc;
 // One capability as a context answers it: a printer context made with a
@@ -140,6 +146,7 @@ struct Dc {
     bool info = false; // an information context: asked, never drawn on
     std::string driver, name, port;
     int16_t orientation = 0; // printers: DMORIENT_x of the device mode, 0 for none
+    std::shared_ptr<const DriverInfo> driverInfo; // printers: what the driver said
     std::shared_ptr<PrintState> print;
     DcAttrs a;
     std::vector<DcAttrs> saved;

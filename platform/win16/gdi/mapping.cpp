@@ -35,7 +35,7 @@ bool Scalable(const Dc& dc) {
 // extent of the axis whose units come out longer shrinks.
 void FixIsotropic(Dc& dc) {
     if (dc.a.mapMode != MM_ISOTROPIC) return;
-    int64_t dpiX = DeviceCap(dc.device, LOGPIXELSX), dpiY = DeviceCap(dc.device, LOGPIXELSY);
+    int64_t dpiX = ContextCap(dc, LOGPIXELSX), dpiY = ContextCap(dc, LOGPIXELSY);
     if (dpiX <= 0 || dpiY <= 0) dpiX = dpiY = 1;
     int64_t wx = std::llabs(dc.a.winExtX), wy = std::llabs(dc.a.winExtY);
     int64_t vx = std::llabs(dc.a.vpExtX), vy = std::llabs(dc.a.vpExtY);
@@ -106,7 +106,7 @@ Region RegionToDevice(const Dc& dc, const Region& r) {
 }
 
 void ApplyMapMode(Dc& dc, int mode) {
-    int32_t dpiX = DeviceCap(dc.device, LOGPIXELSX), dpiY = DeviceCap(dc.device, LOGPIXELSY);
+    int32_t dpiX = ContextCap(dc, LOGPIXELSX), dpiY = ContextCap(dc, LOGPIXELSY);
     if (dpiX <= 0) dpiX = 96;
     if (dpiY <= 0) dpiY = 96;
     // the fixed modes count in fractions of the device's logical inch

@@ -1,6 +1,6 @@
 // Printing: the escapes of a printer context (documents, pages, the abort
-// procedure, the page's geometry), the port environments, and the printed
-// documents as the spooler keeps them for the test interface.
+// procedure, the page's geometry) and the port environments.  The pages
+// themselves go to the spooler as they end.
 #include <win16test.h>
 #include <windows.h>
 
@@ -14,12 +14,13 @@
 
 #include "../kernel/state.h"
 #include "gdistate.h"
+#include "spooler.h"
 
 namespace win16::detail {
 
 struct PrintState {
     ABORTPROC abortProc = nullptr;
-    int job = -1; // the open document, an index into the spooler's list
+    int job = -1; // the open document, the spooler's number
     // GDI ended the document itself (an abort or a failure): the ENDDOC or
     // ABORTDOC that follows has nothing left to do.
     bool ended = false;
@@ -33,35 +34,27 @@ namespace {
 
 using namespace win16::detail;
 
-struct Document {
-    std::string title, driver, device, port;
-    std::vector<SurfacePtr> pages;
-    bool ended = false, aborted = false;
-    int error = 0;
-};
-
-struct Spooler {
-    std::vector<Document> documents;
+struct Printing {
     std::map<int, int> failures; // escape -> the code its next call answers
     std::map<std::string, std::vector<BYTE>> environments; // by port, upper case
+    // the test's page: sizes of 0 follow the driver
+    bool pageSet = false;
     int physWidth = 0, physHeight = 0, offsetX = 0, offsetY = 0;
 };
 
-Spooler& TheSpooler() {
-    static Spooler* spooler = new Spooler;
-    return *spooler;
+Printing& ThePrinting() {
+    static Printing* printing = new Printing;
+    return *printing;
 }
 
-void ResetSpooler() { TheSpooler() = Spooler{}; }
+void ResetPrinting() { ThePrinting() = Printing{}; }
 
-const ResetHook resetSpooler(ResetSpooler);
+const ResetHook resetPrinting(ResetPrinting);
 
 } // namespace
 
 win16::detail::PrintState::~PrintState() {
-    auto& docs = TheSpooler().documents;
-    if (job >= 0 && size_t(job) < docs.size() && !docs[size_t(job)].ended)
-        docs[size_t(job)].aborted = true;
+    if (job >= 0) SpoolEndDoc(job, true, 0);
 }
 
 namespace {
@@ -75,18 +68,14 @@ PrintState& StateOf(Dc& dc) {
     return *dc.print;
 }
 
-Document* OpenDocument(Dc& dc) {
-    if (!dc.print || dc.print->job < 0) return nullptr;
-    auto& docs = TheSpooler().documents;
-    if (size_t(dc.print->job) >= docs.size()) return nullptr;
-    Document& d = docs[size_t(dc.print->job)];
-    return d.ended || d.aborted ? nullptr : &d;
+int OpenJob(Dc& dc) {
+    if (!dc.print || dc.print->job < 0 || !SpoolOpen(dc.print->job)) return -1;
+    return dc.print->job;
 }
 
 // GDI gives the document up: its pages stay as far as they came.
-void EndByGdi(Dc& dc, Document& d, int error) {
-    d.aborted = true;
-    d.error = error;
+void EndByGdi(Dc& dc, int job, int error) {
+    SpoolEndDoc(job, true, error);
     dc.print->job = -1;
     dc.print->ended = true;
 }
@@ -124,26 +113,83 @@ std::string Upper(const char* s) {
     return u;
 }
 
+// A capability read on the page as the context has it turned.
+int Turned(const Dc& dc, int index) {
+    if (!Landscape(dc)) return index;
+    switch (index) {
+    case HORZRES:
+        return VERTRES;
+    case VERTRES:
+        return HORZRES;
+    case HORZSIZE:
+        return VERTSIZE;
+    case VERTSIZE:
+        return HORZSIZE;
+    case LOGPIXELSX:
+        return LOGPIXELSY;
+    case LOGPIXELSY:
+        return LOGPIXELSX;
+    case ASPECTX:
+        return ASPECTY;
+    case ASPECTY:
+        return ASPECTX;
+    default:
+        return index;
+    }
+}
+
+bool MetricsSet() { return PrinterCapSet(HORZRES) || PrinterCapSet(VERTRES); }
+
+// The paper and the printable area's place on it, in device pixels.
+void Paper(const Dc& dc, int& width, int& height, int& offsetX, int& offsetY) {
+    const Printing& pr = ThePrinting();
+    const DriverInfo* info = dc.driverInfo.get();
+    bool turned = Landscape(dc);
+    if (pr.physWidth && pr.physHeight) {
+        width = turned ? pr.physHeight : pr.physWidth;
+        height = turned ? pr.physWidth : pr.physHeight;
+    } else if (MetricsSet() || !info) {
+        width = ContextCap(dc, HORZRES);
+        height = ContextCap(dc, VERTRES);
+    } else {
+        width = info->physWidth;
+        height = info->physHeight;
+    }
+    if (pr.pageSet || MetricsSet() || !info) {
+        offsetX = turned ? pr.offsetY : pr.offsetX;
+        offsetY = turned ? pr.offsetX : pr.offsetY;
+    } else {
+        offsetX = info->offsetX;
+        offsetY = info->offsetY;
+    }
+}
+
 // A document ends its page: what was drawn goes to the spooler, and the
 // next drawing starts on a blank page.
-int NewFrame(Dc& dc, HDC hdc) {
+int NewFrame(Dc& dc, HDC hdc, int job) {
     SurfacePtr page = dc.surface;
     if (!page) page = NewSurface(ContextCap(dc, HORZRES), ContextCap(dc, VERTRES));
     dc.surface.reset();
     dc.drawableStale = true;
     ABORTPROC proc = dc.print->abortProc;
-    int job = dc.print->job;
+    PageGeometry g{ContextCap(dc, LOGPIXELSX), ContextCap(dc, LOGPIXELSY), 0, 0, 0, 0};
+    Paper(dc, g.paperWidth, g.paperHeight, g.offsetX, g.offsetY);
     // The spooler lets the application's messages through while it works.
     if (proc && !proc(hdc, 0)) {
         Dc* again = FindDc(hdc);
-        auto& docs = TheSpooler().documents;
-        if (again && again->print && again->print->job == job && size_t(job) < docs.size())
-            EndByGdi(*again, docs[size_t(job)], SP_APPABORT);
+        if (again && again->print && again->print->job == job && SpoolOpen(job))
+            EndByGdi(*again, job, SP_APPABORT);
         return SP_APPABORT;
     }
-    auto& docs = TheSpooler().documents;
-    if (size_t(job) < docs.size()) docs[size_t(job)].pages.push_back(std::move(page));
-    return 1;
+    int result = SpoolPage(job, std::move(page), g);
+    if (result < 0) {
+        Dc* again = FindDc(hdc);
+        if (again && again->print && again->print->job == job) {
+            again->print->job = -1;
+            again->print->ended = true;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -151,37 +197,10 @@ int NewFrame(Dc& dc, HDC hdc) {
 namespace win16::detail {
 
 int ContextCap(const Dc& dc, int index) {
-    if (Landscape(dc)) {
-        switch (index) {
-        case HORZRES:
-            index = VERTRES;
-            break;
-        case VERTRES:
-            index = HORZRES;
-            break;
-        case HORZSIZE:
-            index = VERTSIZE;
-            break;
-        case VERTSIZE:
-            index = HORZSIZE;
-            break;
-        case LOGPIXELSX:
-            index = LOGPIXELSY;
-            break;
-        case LOGPIXELSY:
-            index = LOGPIXELSX;
-            break;
-        case ASPECTX:
-            index = ASPECTY;
-            break;
-        case ASPECTY:
-            index = ASPECTX;
-            break;
-        default:
-            break;
-        }
-    }
-    return DeviceCap(dc.device, index);
+    if (dc.device != win16test::Device::Printer) return DeviceCap(dc.device, index);
+    int turned = Turned(dc, index);
+    if (PrinterCapSet(turned) || !dc.driverInfo) return DeviceCap(dc.device, turned);
+    return index >= 0 && index < kCapSlots ? dc.driverInfo->caps[index] : 0;
 }
 
 } // namespace win16::detail
@@ -193,13 +212,13 @@ extern "C" int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInDat
     if (dc->device != win16test::Device::Printer) return 0;
     bool drawing = dc->kind == DcKind::Printer;
     Journal(*dc, "Escape(" + std::to_string(nEscape) + ")");
-    Spooler& sp = TheSpooler();
-    auto fail = sp.failures.find(nEscape);
-    if (fail != sp.failures.end()) {
+    Printing& pr = ThePrinting();
+    auto fail = pr.failures.find(nEscape);
+    if (fail != pr.failures.end()) {
         int code = fail->second;
-        sp.failures.erase(fail);
+        pr.failures.erase(fail);
         if (code < 0)
-            if (Document* d = OpenDocument(*dc)) EndByGdi(*dc, *d, code);
+            if (int job = OpenJob(*dc); job >= 0) EndByGdi(*dc, job, code);
         return code;
     }
     switch (nEscape) {
@@ -213,16 +232,11 @@ extern "C" int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInDat
     case GETPRINTINGOFFSET:
     case GETSCALINGFACTOR: {
         if (!lpvOutData) return SP_ERROR;
-        int x = 0, y = 0;
-        if (nEscape == GETPHYSPAGESIZE) {
-            x = sp.physWidth ? sp.physWidth : DeviceCap(dc->device, HORZRES);
-            y = sp.physHeight ? sp.physHeight : DeviceCap(dc->device, VERTRES);
-        } else if (nEscape == GETPRINTINGOFFSET) {
-            x = sp.offsetX;
-            y = sp.offsetY;
-        }
-        if (Landscape(*dc)) std::swap(x, y);
-        PutPoint(lpvOutData, x, y);
+        int w = 0, h = 0, x = 0, y = 0;
+        Paper(*dc, w, h, x, y);
+        if (nEscape == GETPHYSPAGESIZE) PutPoint(lpvOutData, w, h);
+        if (nEscape == GETPRINTINGOFFSET) PutPoint(lpvOutData, x, y);
+        if (nEscape == GETSCALINGFACTOR) PutPoint(lpvOutData, 0, 0);
         return 1;
     }
     default:
@@ -230,44 +244,48 @@ extern "C" int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInDat
     }
     if (!drawing) return Supported(nEscape) ? SP_ERROR : 0;
     PrintState& ps = StateOf(*dc);
-    Document* doc = OpenDocument(*dc);
+    int job = OpenJob(*dc);
     switch (nEscape) {
     case SETABORTPROC:
         ps.abortProc = reinterpret_cast<ABORTPROC>(const_cast<char*>(lpszInData));
         return 1;
     case STARTDOC: {
-        if (doc) return SP_ERROR;
-        Document d;
+        if (job >= 0) return SP_ERROR;
+        std::string title;
         if (lpszInData && cbInput > 0)
-            d.title.assign(lpszInData, strnlen(lpszInData, size_t(cbInput)));
-        d.driver = dc->driver;
-        d.device = dc->name;
-        d.port = dc->port;
-        sp.documents.push_back(std::move(d));
-        ps.job = int(sp.documents.size() - 1);
+            title.assign(lpszInData, strnlen(lpszInData, size_t(cbInput)));
+        // the output block may name another port or a file
+        const char* output = nullptr;
+        if (lpvOutData) {
+            DOCINFO info;
+            std::memcpy(&info, lpvOutData, sizeof info);
+            if (info.cbSize >= int16_t(sizeof info)) output = info.lpszOutput;
+        }
+        int started = SpoolStartDoc(title, *dc, output);
+        if (started < 0) return started;
+        ps.job = started;
         ps.ended = false;
         dc->surface.reset();
         dc->drawableStale = true;
         return 1;
     }
     case NEWFRAME:
-        return doc ? NewFrame(*dc, hdc) : SP_ERROR;
+        return job >= 0 ? NewFrame(*dc, hdc, job) : SP_ERROR;
     case ENDDOC:
     case ABORTDOC:
-        if (!doc) {
+        if (job < 0) {
             if (!ps.ended) return SP_ERROR;
             ps.ended = false;
             return 0;
         }
-        if (nEscape == ENDDOC)
-            doc->ended = true;
-        else
-            doc->aborted = true;
-        ps.job = -1;
-        dc->surface.reset();
-        return 1;
+        {
+            int ended = SpoolEndDoc(job, nEscape == ABORTDOC, 0);
+            ps.job = -1;
+            dc->surface.reset();
+            return nEscape == ENDDOC && ended < 0 ? ended : 1;
+        }
     case FLUSHOUTPUT:
-        if (!doc) return SP_ERROR;
+        if (job < 0) return SP_ERROR;
         dc->surface.reset(); // the page's output so far goes
         dc->drawableStale = true;
         return 1;
@@ -281,7 +299,7 @@ extern "C" int WINAPI Escape(HDC hdc, int nEscape, int cbInput, LPCSTR lpszInDat
 extern "C" int WINAPI SetEnvironment(LPCSTR lpszPortName, const void FAR* lpvEnviron,
                                      UINT cbMaxCopy) {
     if (!lpszPortName) return 0;
-    auto& envs = TheSpooler().environments;
+    auto& envs = ThePrinting().environments;
     std::string port = Upper(lpszPortName);
     if (cbMaxCopy == 0) return envs.erase(port) ? -1 : 0;
     if (!lpvEnviron) return 0;
@@ -292,7 +310,7 @@ extern "C" int WINAPI SetEnvironment(LPCSTR lpszPortName, const void FAR* lpvEnv
 
 extern "C" int WINAPI GetEnvironment(LPCSTR lpszPortName, void FAR* lpvEnviron, UINT cbMaxCopy) {
     if (!lpszPortName) return 0;
-    auto& envs = TheSpooler().environments;
+    auto& envs = ThePrinting().environments;
     auto it = envs.find(Upper(lpszPortName));
     if (it == envs.end()) return 0;
     if (!lpvEnviron) return int(it->second.size());
@@ -303,46 +321,15 @@ extern "C" int WINAPI GetEnvironment(LPCSTR lpszPortName, void FAR* lpvEnviron, 
 
 namespace win16test {
 
-std::vector<PrintedDocument> PrintedDocuments() {
-    std::vector<PrintedDocument> out;
-    for (const Document& d : TheSpooler().documents) {
-        PrintedDocument p{d.title, d.driver, d.device, d.port, {}, d.ended, d.aborted, d.error};
-        for (const SurfacePtr& s : d.pages)
-            p.pages.push_back({s->width, s->height});
-        out.push_back(std::move(p));
-    }
-    return out;
-}
-
-namespace {
-
-const Surface* PageOf(size_t document, size_t page) {
-    auto& docs = TheSpooler().documents;
-    if (document >= docs.size() || page >= docs[document].pages.size()) return nullptr;
-    return docs[document].pages[page].get();
-}
-
-} // namespace
-
-COLORREF PrintedPixel(size_t document, size_t page, int x, int y) {
-    const Surface* s = PageOf(document, page);
-    return s && s->Inside(x, y) ? s->Row(y)[x] : CLR_INVALID;
-}
-
-bool SavePrintedPage(size_t document, size_t page, const std::string& path) {
-    const Surface* s = PageOf(document, page);
-    if (!s) return false;
-    return WritePng(*s, !path.empty() && path[0] == '/' ? path : WindowsDir() + "/" + path);
-}
-
-void FailNextEscape(int escape, int code) { TheSpooler().failures[escape] = code; }
+void FailNextEscape(int escape, int code) { ThePrinting().failures[escape] = code; }
 
 void SetPrinterPage(int physicalWidth, int physicalHeight, int offsetX, int offsetY) {
-    Spooler& sp = TheSpooler();
-    sp.physWidth = physicalWidth;
-    sp.physHeight = physicalHeight;
-    sp.offsetX = offsetX;
-    sp.offsetY = offsetY;
+    Printing& pr = ThePrinting();
+    pr.pageSet = true;
+    pr.physWidth = physicalWidth;
+    pr.physHeight = physicalHeight;
+    pr.offsetX = offsetX;
+    pr.offsetY = offsetY;
 }
 
 } // namespace win16test

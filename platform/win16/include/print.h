@@ -27,6 +27,13 @@
 
 #define DMPAPER_LETTER 1
 #define DMPAPER_A4 9
+#define DMPAPER_FANFOLD_STD_GERMAN 40
+
+/* dmPrintQuality: a positive value is the dots per inch across */
+#define DMRES_DRAFT (-1)
+#define DMRES_LOW (-2)
+#define DMRES_MEDIUM (-3)
+#define DMRES_HIGH (-4)
 
 typedef struct tagDEVMODE {
     char dmDeviceName[CCHDEVICENAME];
@@ -72,3 +79,12 @@ typedef int(FAR PASCAL* LPFNDEVMODE)(HWND hwnd, HMODULE hDriver, LPDEVMODE lpdmO
                                      LPSTR lpszProfile, UINT fwMode);
 typedef void(FAR PASCAL* LPFNDEVICEMODE)(HWND hwnd, HMODULE hDriver, LPSTR lpszDevice,
                                          LPSTR lpszPort);
+
+/* What STARTDOC's output block may name: the file or port the job goes to
+ * in place of the context's port. */
+typedef struct tagDOCINFO {
+    int16_t cbSize;
+    LPSTR lpszDocName;
+    LPSTR lpszOutput;
+} DOCINFO;
+typedef DOCINFO FAR* LPDOCINFO;

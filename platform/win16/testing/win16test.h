@@ -22,8 +22,7 @@ std::string ReadFile(const std::string& name);
 void AdvanceClock(DWORD milliseconds);
 /* The date and time the stand-ins report as now (local time); after Reset
  * it is 1994-06-15 10:30:00.000000, and it moves with AdvanceClock. */
-void SetNow(int year, int month, int day, int hour, int minute, int second,
-            uint32_t micros = 0);
+void SetNow(int year, int month, int day, int hour, int minute, int second, uint32_t micros = 0);
 
 /* Makes the n-th allocation from now fail (1 = the next one); 0 turns it off.
  * Counts GlobalAlloc, GlobalReAlloc and the memory pools. */
@@ -59,12 +58,16 @@ void ClearMessageBoxes();
 namespace win16test {
 
 /* Devices and their capabilities as GetDeviceCaps answers them.  After Reset
- * the display is 640 x 480 pixels, 169 x 127 mm, 96 pixels per logical inch;
- * the printer is a Letter page at 300 dpi, 2550 x 3300 pixels, 216 x 279 mm,
- * printable to its edges.  Every context of a device answers the device's
- * current values, also one made before the change.  Contexts and GDI objects
- * made before the first Reset (the start-up of linked libraries) outlive
- * every Reset; those made later go with the next one. */
+ * the display is 640 x 480 pixels, 169 x 127 mm, 96 pixels per logical inch.
+ * A printer context answers what its driver says for its device mode (the
+ * page printer KJLASER by default a Letter page at 300 dpi, 2550 x 3300
+ * pixels, 216 x 279 mm, printable to its edges), except for the printer
+ * capabilities set here, which every printer context answers in place of
+ * its driver's (as a portrait page; a landscape context turns them).  Every
+ * context of a device answers the device's current values, also one made
+ * before the change.  Contexts and GDI objects made before the first Reset
+ * (the start-up of linked libraries) outlive every Reset; those made later
+ * go with the next one. */
 enum class Device { Display, Printer };
 /* One capability (HORZRES, LOGPIXELSX, RASTERCAPS, ...). */
 void SetDeviceCaps(Device device, int index, int value);
@@ -98,8 +101,8 @@ COLORREF WindowPixel(HWND hwnd, int x, int y);
 /* Rows of text for a w x h area at device point (x, y): '.' where the
  * pixel is paper, '#' where it is ink, '?' for any other colour; outside
  * the surface ' '.  For small drawings checked exactly. */
-std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h,
-                                   COLORREF paper = 0xFFFFFF, COLORREF ink = 0);
+std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h, COLORREF paper = 0xFFFFFF,
+                                   COLORREF ink = 0);
 /* Saves the whole surface as an 8-bit RGB PNG (a relative path lands in
  * the Windows directory); false when there is none or it cannot be written. */
 bool SavePng(HDC hdc, const std::string& path);
@@ -244,17 +247,22 @@ namespace win16test {
 
 /* Printing.  Every document a printer context started (STARTDOC) is kept
  * until Reset, with the pages it ended (NEWFRAME), oldest first.  A document
- * that GDI gave up (the abort procedure answered FALSE, or an injected
- * failure) is aborted with that code in error. */
+ * that GDI gave up (the abort procedure answered FALSE, an injected failure,
+ * or a page that could not be written) is aborted with that code in error.
+ * The pages are not kept in memory: each one is written out as it ends, to
+ * the job's PDF file (and PNG files when WIN.INI [spooler] has
+ * "PngPages=yes"), and read back from the spooler's work file here. */
 struct PrintedPage {
     int width, height;
 };
 struct PrintedDocument {
     std::string title, driver, device, port;
     std::vector<PrintedPage> pages;
-    bool ended;   /* ENDDOC */
-    bool aborted; /* ABORTDOC, or given up by GDI */
-    int error;    /* SP_x that ended it, 0 */
+    bool ended;                    /* ENDDOC */
+    bool aborted;                  /* ABORTDOC, or given up by GDI */
+    int error;                     /* SP_x that ended it, 0 */
+    std::string file;              /* host path of the PDF; "" while it has no page */
+    std::vector<std::string> pngs; /* host paths of the PNG pages written */
 };
 std::vector<PrintedDocument> PrintedDocuments();
 /* A pixel of a printed page; CLR_INVALID outside it or for no such page. */
@@ -267,7 +275,12 @@ bool SavePrintedPage(size_t document, size_t page, const std::string& path);
 void FailNextEscape(int escape, int code);
 /* The physical page (GETPHYSPAGESIZE) and the offset of the printable area
  * in it (GETPRINTINGOFFSET), in device pixels of a portrait page; a size of 0
- * follows HORZRES and VERTRES.  After Reset: the printable area, offset 0. */
+ * follows HORZRES and VERTRES.  Until it is called, the driver's paper (or,
+ * with printer metrics set, the printable area at offset 0). */
 void SetPrinterPage(int physicalWidth, int physicalHeight, int offsetX, int offsetY);
+/* Queues the answer to the next print-to-file question (a job on the port
+ * "FILE:"): the DOS path of the file; "" cancels, as does no answer, and
+ * STARTDOC then answers SP_USERABORT. */
+void AnswerPrintToFile(const std::string& name);
 
 } // namespace win16test

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <win16test.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,4 +310,186 @@ TEST_F(CommDlg, FontDialogGivesTheFaceAndSize) {
     EXPECT_EQ(lf.lfHeight, -16); // 12 points at 96 pixels an inch
     EXPECT_EQ(lf.lfUnderline, 1);
     EXPECT_EQ(lf.lfStrikeOut, 0);
+}
+
+// ---- the file dialogs' lists ----
+
+namespace {
+
+std::string DosPath(const std::string& host) {
+    std::string d = "c:" + host;
+    for (char& c : d)
+        c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
+    return d;
+}
+
+// A folder of reports in the Windows directory, listed from there.
+class FileLists : public CommDlg {
+protected:
+    void SetUp() override {
+        CommDlg::SetUp();
+        dir = win16test::WindowsDir();
+        for (const char* f : {"REPORT.TAB", "june.tab", "notes.txt", ".hidden.tab",
+                              "DATA/inner.tab", "DATA/inner.txt", "Archive/old.tab"}) {
+            std::filesystem::create_directories(std::filesystem::path(dir + "/" + f).parent_path());
+            win16test::WriteFile(f, "x");
+        }
+        initial = DosPath(dir);
+    }
+    OPENFILENAME Ofn(DWORD flags = 0) {
+        OPENFILENAME o = ::Ofn(file, sizeof file);
+        o.lpstrFilter = "Reports\0*.TAB\0Texts\0*.TXT;*.TAB\0All\0*.*\0";
+        o.nFilterIndex = 1;
+        o.lpstrInitialDir = initial.c_str();
+        o.Flags |= flags;
+        return o;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> t;
+        for (const auto& b : win16test::MessageBoxes())
+            t.push_back(b.text);
+        return t;
+    }
+    std::string dir, initial;
+    char file[260] = "";
+};
+
+void Type(HWND dlg, const char* text) {
+    SetDlgItemText(dlg, edt1, text);
+    win16test::ClickDlgItem(dlg, IDOK);
+    win16test::Pump();
+}
+
+} // namespace
+
+TEST_F(FileLists, ListFilesThroughTheFilterWithTheDirectoriesAndDrive) {
+    OPENFILENAME o = Ofn();
+    std::vector<std::string> path = {"c:\\"};
+    for (const auto& part : std::filesystem::path(dir).relative_path())
+        path.push_back(DosPath(part.string()).substr(2));
+    win16test::ScriptDialog([&](HWND dlg) {
+        using commdlgtest::ListItems;
+        EXPECT_EQ(ListItems(dlg, lst1), (std::vector<std::string>{"june.tab", "report.tab"}));
+        std::vector<std::string> dirs = path;
+        dirs.insert(dirs.end(), {"archive", "data"});
+        EXPECT_EQ(ListItems(dlg, lst2), dirs);
+        EXPECT_EQ(SendDlgItemMessage(dlg, lst2, LB_GETCURSEL, 0, 0), LRESULT(path.size() - 1));
+        char text[260] = "";
+        GetDlgItemText(dlg, stc1, text, sizeof text);
+        EXPECT_EQ(text, initial);
+        GetDlgItemText(dlg, cmb2, text, sizeof text);
+        EXPECT_STREQ(text, "c:");
+        GetDlgItemText(dlg, edt1, text, sizeof text);
+        EXPECT_STREQ(text, "*.TAB");
+
+        // Another file type lists through its patterns.
+        SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, 1, 0);
+        SendMessage(dlg, WM_COMMAND, cmb1, MAKELPARAM(GetDlgItem(dlg, cmb1), CBN_SELCHANGE));
+        EXPECT_EQ(ListItems(dlg, lst1),
+                  (std::vector<std::string>{"june.tab", "notes.txt", "report.tab"}));
+        // A typed pattern, then a typed directory, change the listing only.
+        Type(dlg, "*.txt");
+        EXPECT_EQ(ListItems(dlg, lst1), (std::vector<std::string>{"notes.txt"}));
+        Type(dlg, "ARCHIVE");
+        EXPECT_TRUE(ListItems(dlg, lst1).empty());
+        GetDlgItemText(dlg, stc1, text, sizeof text);
+        EXPECT_EQ(text, initial + "\\archive");
+        // A double click on a level of the path goes up to it, on a
+        // subdirectory into it.
+        SendDlgItemMessage(dlg, lst2, LB_SETCURSEL, WPARAM(path.size() - 1), 0);
+        SendMessage(dlg, WM_COMMAND, lst2, MAKELPARAM(GetDlgItem(dlg, lst2), LBN_DBLCLK));
+        int data =
+            int(SendDlgItemMessage(dlg, lst2, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("data")));
+        ASSERT_GE(data, 0);
+        SendDlgItemMessage(dlg, lst2, LB_SETCURSEL, WPARAM(data), 0);
+        SendMessage(dlg, WM_COMMAND, lst2, MAKELPARAM(GetDlgItem(dlg, lst2), LBN_DBLCLK));
+        EXPECT_EQ(ListItems(dlg, lst1), (std::vector<std::string>{"inner.txt"}));
+        SetDlgItemText(dlg, edt1, "*.TAB");
+        EXPECT_FALSE(commdlgtest::PickFile(dlg, "missing.tab"));
+        EXPECT_TRUE(commdlgtest::PickFile(dlg, "INNER.TXT")) << "found as the list finds it";
+    });
+    ASSERT_TRUE(GetOpenFileName(&o));
+    EXPECT_EQ(file, initial + "\\data\\inner.txt");
+    EXPECT_EQ(win16::HostPath(file), dir + "/DATA/inner.txt");
+    EXPECT_EQ(o.nFilterIndex, 2u);
+    EXPECT_STREQ(file + o.nFileOffset, "inner.txt");
+    EXPECT_TRUE(win16test::MessageBoxes().empty());
+}
+
+TEST_F(FileLists, WhatMustExistIsRefusedAsThePlatformRefusesIt) {
+    const std::string notFound = "\nFile not found.\nPlease verify the correct filename was given.";
+    const std::string noPath = "\nPath does not exist.\nPlease verify the correct path was given.";
+    struct Case {
+        const char* what;
+        bool save;
+        DWORD flags;
+        const char* typed;
+        std::vector<int> answers; // the boxes' buttons
+        std::vector<std::string> boxes;
+        const char* result; // behind the directory; null: the dialog stays
+    } cases[] = {
+        {"no check", false, 0, "gone.tab", {}, {}, "\\gone.tab"},
+        {"file must exist",
+         false,
+         OFN_FILEMUSTEXIST,
+         "gone.tab",
+         {},
+         {"\\gone.tab" + notFound},
+         nullptr},
+        {"existing file", false, OFN_FILEMUSTEXIST, "june.tab", {}, {}, "\\june.tab"},
+        {"path must exist",
+         false,
+         OFN_PATHMUSTEXIST,
+         "NOSUCH\\x.tab",
+         {},
+         {"\\NOSUCH\\x.tab" + noPath},
+         nullptr},
+        {"default extension", false, OFN_FILEMUSTEXIST, "june", {}, {}, "\\june.TAB"},
+        {"replace: no",
+         true,
+         OFN_OVERWRITEPROMPT,
+         "REPORT.TAB",
+         {IDNO},
+         {"\\REPORT.TAB\nThis file already exists.\n\nReplace existing file?"},
+         nullptr},
+        {"replace: yes",
+         true,
+         OFN_OVERWRITEPROMPT,
+         "REPORT.TAB",
+         {IDYES},
+         {"\\REPORT.TAB\nThis file already exists.\n\nReplace existing file?"},
+         "\\REPORT.TAB"},
+        {"create: yes",
+         false,
+         OFN_CREATEPROMPT,
+         "new.tab",
+         {IDYES},
+         {"\\new.tab\nThis file does not exist.\n\nCreate the file?"},
+         "\\new.tab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        win16test::ClearMessageBoxes();
+        file[0] = '\0';
+        OPENFILENAME o = Ofn(c.flags);
+        o.lpstrDefExt = "TAB";
+        for (int a : c.answers)
+            win16test::AnswerMessageBox(a);
+        // A dialog that stays is cancelled; one that took the name has ended.
+        win16test::ScriptDialog([&](HWND dlg) {
+            Type(dlg, c.typed);
+            if (!c.result) win16test::ClickDlgItem(dlg, IDCANCEL);
+        });
+        BOOL ok = c.save ? GetSaveFileName(&o) : GetOpenFileName(&o);
+        std::vector<std::string> boxes;
+        for (const std::string& b : c.boxes)
+            boxes.push_back(initial + b);
+        EXPECT_EQ(Texts(), boxes);
+        for (const auto& b : win16test::MessageBoxes()) {
+            EXPECT_EQ(b.caption, "Open");
+            EXPECT_EQ(b.style & MB_ICONEXCLAMATION, UINT(MB_ICONEXCLAMATION));
+        }
+        EXPECT_EQ(ok, c.result != nullptr);
+        EXPECT_EQ(file, c.result ? initial + c.result : std::string());
+    }
 }

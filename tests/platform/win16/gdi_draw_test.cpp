@@ -408,7 +408,7 @@ TEST(Journal, RecordsCallsInDeviceUnits) {
 }
 
 TEST(Devices, PrinterPagesAndInformationContexts) {
-    HDC printer = CreateDC("HPPCL", "HP LaserJet III", "LPT1:", nullptr);
+    HDC printer = CreateDC("KJLASER", "HP LaserJet III", "LPT1:", nullptr);
     SelectObject(printer, GetStockObject(BLACK_BRUSH));
     Rectangle(printer, 2500, 3200, 2550, 3300);
     EXPECT_EQ(win16test::Pixel(printer, 2549, 3299), 0u);

@@ -48,7 +48,7 @@ TEST(Mapping, FixedModesCountFractionsOfTheLogicalInch) {
                  {MM_HIENGLISH, 1000},
                  {MM_TWIPS, 1440}};
     HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC printer = CreateIC("HPPCL", "HP LaserJet III", "LPT1:", nullptr);
+    HDC printer = CreateIC("KJLASER", "HP LaserJet III", "LPT1:", nullptr);
     for (const Case& c : cases)
         for (auto [dc, dpi] : {std::pair{screen, 96}, std::pair{printer, 300}}) {
             EXPECT_NE(SetMapMode(dc, c.mode), 0);

@@ -12,7 +12,7 @@ using win16test::Device;
 
 TEST(DeviceCaps, DisplayAndPrinterAnswerTheirOwnMetrics) {
     HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC printer = CreateDC("HPPCL", "HP LaserJet III", "LPT1:", nullptr);
+    HDC printer = CreateDC("KJLASER", "HP LaserJet III", "LPT1:", nullptr);
     ASSERT_NE(screen, 0);
     ASSERT_NE(printer, 0);
     struct Case {
@@ -47,7 +47,7 @@ TEST(DeviceCaps, SettingsReachContextsAlreadyOpenAndResetRestoresThem) {
     EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), 203);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 120);
     EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 8);
-    HDC printer = CreateIC("PSCRIPT", "PostScript Printer", "FILE:", nullptr);
+    HDC printer = CreateIC("KJLASER", "PostScript Printer", "FILE:", nullptr);
     EXPECT_EQ(GetDeviceCaps(printer, HORZRES), 2550); // the other device keeps its own
 
     win16test::Reset();
@@ -118,7 +118,7 @@ TEST(SystemFont, StockFontIsSharedAndItsMetricsAreFixedAndSettable) {
     EXPECT_EQ(GetStockObject(17), 0);
 
     HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC printer = CreateIC("HPPCL", "HP LaserJet III", "LPT1:", nullptr);
+    HDC printer = CreateIC("KJLASER", "HP LaserJet III", "LPT1:", nullptr);
     TEXTMETRIC tm;
     std::memset(&tm, 0xEE, sizeof tm);
     ASSERT_TRUE(GetTextMetrics(screen, &tm));

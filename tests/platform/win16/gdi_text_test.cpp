@@ -182,7 +182,7 @@ TEST(NamedFaces, FamiliesPitchesStylesAndSizes) {
     EXPECT_EQ(tm.tmAscent + tm.tmDescent, 30);
     // heights are logical units: the same on the printer's pixels, and in
     // twips a 30 twip font
-    HDC printer = CreateIC("PSCRIPT", "PostScript Printer", "FILE:", nullptr);
+    HDC printer = CreateIC("KJLASER", "PostScript Printer", "FILE:", nullptr);
     SelectObject(printer, cell);
     TEXTMETRIC ptm;
     GetTextMetrics(printer, &ptm);
