@@ -1,5 +1,24 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# kj_publish(<target> <dir>...): the folders of the target's public headers,
+# seen by whatever links it, from the tree and from the installed package
+# (include/tabulon/<target>).  The target's other folders stay its own.
+function(kj_publish target)
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  endif()
+  foreach(dir IN LISTS ARGN)
+    get_filename_component(abs ${dir} ABSOLUTE)
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${abs}>)
+    install(DIRECTORY ${abs}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tabulon/${target}
+            FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  target_include_directories(${target} ${scope}
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tabulon/${target}>)
+endfunction()
+
 # kj_sources(<var> <dir>...): the .cpp files of the given folders (not recursive).
 function(kj_sources var)
   set(files)
