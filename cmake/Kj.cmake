@@ -1,5 +1,24 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# kj_publish(<target> <dir>...): the folders of the target's public headers,
+# seen by whatever links it, from the tree and from the installed package
+# (include/tabulon/<target>).  The target's other folders stay its own.
+function(kj_publish target)
+  get_target_property(type ${target} TYPE)
+  set(scope PUBLIC)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  endif()
+  foreach(dir IN LISTS ARGN)
+    get_filename_component(abs ${dir} ABSOLUTE)
+    target_include_directories(${target} ${scope} $<BUILD_INTERFACE:${abs}>)
+    install(DIRECTORY ${abs}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tabulon/${target}
+            FILES_MATCHING PATTERN "*.h")
+  endforeach()
+  target_include_directories(${target} ${scope}
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tabulon/${target}>)
+endfunction()
+
 # kj_sources(<var> <dir>...): the .cpp files of the given folders (not recursive).
 function(kj_sources var)
   set(files)
@@ -11,30 +30,7 @@ function(kj_sources var)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# kj_resources(<target> <script.rc>): compiles a resource script into data
-# linked into <target>, which then finds it through FindResource/LoadString.
-function(kj_resources target script)
-  get_filename_component(abs ${script} ABSOLUTE)
-  get_filename_component(base ${script} NAME_WE)
-  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${base}_rc.cpp)
-  add_custom_command(OUTPUT ${out}
-    COMMAND kjrc ${abs} ${out}
-    DEPENDS kjrc ${abs}
-    DEPFILE ${out}.d
-    COMMENT "Compiling resources ${script}"
-    VERBATIM)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "STATIC_LIBRARY")
-    # Nothing refers to the table, so the linker would leave an archive
-    # member out: the object goes into each module that links the library.
-    add_library(${target}_${base}_rc OBJECT ${out})
-    target_link_libraries(${target}_${base}_rc PRIVATE win16)
-    target_sources(${target} INTERFACE $<TARGET_OBJECTS:${target}_${base}_rc>)
-  else()
-    target_sources(${target} PRIVATE ${out})
-  endif()
-  target_link_libraries(${target} PRIVATE win16)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/KjResources.cmake)
 
 # kj_test(<name> DIRS <dir>... [LIBS <lib>...] [LOCK <resource>]): one
 # GoogleTest program per library or stand-in, started from a fresh stand-in
@@ -52,7 +48,7 @@ function(kj_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/graphics/support/icreset.cpp)
   endif()
   # One variable only: a list here would be split into property names.
-  set(props ENVIRONMENT "KJ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(props ENVIRONMENT "KJ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(T_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_LOCK})
   endif()
