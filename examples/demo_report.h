@@ -78,18 +78,29 @@ inline std::string Fitted(TGraphSpace* space, const std::string& text, TTextPen*
 
 class Layout {
 public:
-    Layout(const Table& table, TGraphSpace* space, PageSize page, std::string title)
-        : table_(table), space_(space), page_(page), title_(std::move(title)), ink_(20, 30, 80),
-          red_(200, 0, 0), band_(232, 236, 246) {
+    // reserve: the height kept free on the first page under the title, for
+    // an object the host places there.
+    Layout(const Table& table, TGraphSpace* space, PageSize page, std::string title,
+           int16_t reserve = 0)
+        : table_(table), space_(space), page_(page), title_(std::move(title)), reserve_(reserve),
+          ink_(20, 30, 80), red_(200, 0, 0), band_(232, 236, 246) {
         titlePen_.reset(NewTextPen(24, tsBold, &ink_));
         footPen_.reset(NewTextPen(11, 0, &ink_));
         Fit();
         const int16_t body = int16_t(page_.height - 2 * page_.margin - kTop - kFoot);
         perPage_ = std::max<size_t>(1, size_t(body / line_) - 1);
+        firstPage_ = std::max<size_t>(1, size_t((body - reserve_) / line_) - 1);
     }
 
     size_t Pages() const {
-        return std::max<size_t>(1, (table_.rows.size() + perPage_ - 1) / perPage_);
+        if (table_.rows.size() <= firstPage_) return 1;
+        return 1 + (table_.rows.size() - firstPage_ + perPage_ - 1) / perPage_;
+    }
+    // The space kept free on the first page, in page coordinates.
+    RECT Reserved() const {
+        const int16_t top = int16_t(page_.margin + kTop - 10);
+        return RECT{page_.margin, top, int16_t(page_.width - page_.margin),
+                    int16_t(top + reserve_ - 10)};
     }
     size_t RowsPerPage() const { return perPage_; }
     int16_t CellHeight() const { return cellHeight_; }
@@ -113,7 +124,7 @@ public:
         title->PositionAt(&at);
         page->Add(title);
 
-        int16_t rowY = int16_t(top + kTop);
+        int16_t rowY = int16_t(top + kTop + (n == 0 ? reserve_ : 0));
         AddRow(page, table_.headings, nullptr, rowY, headPen_.get());
         rowY = int16_t(rowY + line_);
         auto* rule = new TLine(left, int16_t(rowY - 4), right, int16_t(rowY - 4), 1);
@@ -122,8 +133,8 @@ public:
         rule->SetPen(&rulePen);
         page->Add(rule);
 
-        const size_t first = n * perPage_;
-        const size_t last = std::min(table_.rows.size(), first + perPage_);
+        const size_t first = n == 0 ? 0 : firstPage_ + (n - 1) * perPage_;
+        const size_t last = std::min(table_.rows.size(), n == 0 ? firstPage_ : first + perPage_);
         for (size_t r = first; r < last; ++r) {
             std::vector<std::string> texts;
             std::vector<bool> red;
@@ -211,6 +222,8 @@ private:
     TGraphSpace* space_;
     PageSize page_;
     std::string title_;
+    int16_t reserve_;
+    size_t firstPage_ = 1;
     mutable TColor ink_, red_, band_;
     std::unique_ptr<TTextPen> titlePen_, headPen_, cellPen_, redPen_, footPen_;
     std::vector<int16_t> widths_;
