@@ -1,32 +1,46 @@
-// The sample host's report page: the rows of a query laid out as a picture
-// of labels and rules under a title, in hundredths of an inch, then drawn
-// on the screen, printed on the printer WIN.INI names, and kept in a
-// picture exchange file that is read back.
+// The sample host's report: the rows of a query laid out on as many pages
+// as they need, in hundredths of an inch.  Each page has the title in a
+// band, the headings over a rule, the rows, and the page number; columns are
+// as wide as their widest text, narrowed (smaller type, then cut texts) when
+// the page is not wide enough, and numbers are set flush right.  A value the
+// format asked to show in red is drawn in red.
 #pragma once
 
 #include <windows.h>
 
-#include <bezier.h>
 #include <label.h>
 #include <picture.h>
-#include <pointcol.h>
-#include <port.h>
-#include <printer.h>
 #include <shapes.h>
 #include <space.h>
-#include <win16test.h>
+#include <tools.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace demoreport {
 
-using Table = std::vector<std::vector<std::string>>;
+struct Cell {
+    std::string text;
+    bool red = false;
+};
+
+// What a query gave: its column headings, which columns hold numbers, and
+// the rows of formatted values.
+struct Table {
+    std::vector<std::string> headings;
+    std::vector<bool> numeric;
+    std::vector<std::vector<Cell>> rows;
+};
+
+// The page in hundredths of an inch, and the margin kept free on each side.
+struct PageSize {
+    int16_t width = 850;
+    int16_t height = 1100;
+    int16_t margin = 50;
+};
 
 inline TTextPen* NewTextPen(int16_t height, uint16_t style, TLogColor* colour) {
     TTextPen t(colour, nullptr);
@@ -44,169 +58,179 @@ inline TLabel* Measured(TGraphSpace* space, const std::string& text, TTextPen* p
     return l;
 }
 
-// The page: a rounded frame, the title, the heading row in bold over a
-// rule, the rows, and a curve under the table.  Each column is as wide as
-// its widest text; columns whose cells are all numbers are set flush right.
-inline TPicture* BuildPage(const Table& rows, TGraphSpace* space) {
-    auto* page = new TPicture(1, 1, 10);
-    TColor ink(20, 30, 80), red(160, 20, 20), paper(250, 248, 240);
-    std::unique_ptr<TTextPen> title(NewTextPen(28, tsBold, &ink));
-    std::unique_ptr<TTextPen> head(NewTextPen(14, tsBold, &ink));
-    std::unique_ptr<TTextPen> cell(NewTextPen(13, 0, &ink));
+inline int16_t MeasuredWidth(TGraphSpace* space, const std::string& text, TTextPen* pen) {
+    std::unique_ptr<TLabel> l(Measured(space, text, pen));
+    return l->Width();
+}
 
-    const int16_t left = 40, top = 90, line = 22, gap = 18;
-    size_t cols = rows.empty() ? 0 : rows[0].size();
-    std::vector<bool> numeric(cols, rows.size() > 1);
-    std::vector<std::vector<TLabel*>> labels(rows.size());
-    std::vector<int16_t> widths(cols, 0);
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < cols; ++c) {
-            const std::string text = c < rows[r].size() ? rows[r][c] : "";
-            if (r > 0 && (text.empty() ||
-                          text.find_first_not_of("0123456789.,-() red") != std::string::npos))
-                numeric[c] = false;
-            TLabel* l = Measured(space, text, r == 0 ? head.get() : cell.get());
-            widths[c] = std::max(widths[c], int16_t(l->Width()));
-            labels[r].push_back(l);
+// The text cut, with "...", to at most width.
+inline std::string Fitted(TGraphSpace* space, const std::string& text, TTextPen* pen,
+                          int16_t width) {
+    if (MeasuredWidth(space, text, pen) <= width) return text;
+    size_t keep = text.size();
+    while (keep > 0) {
+        --keep;
+        std::string cut = text.substr(0, keep) + "...";
+        if (MeasuredWidth(space, cut, pen) <= width) return cut;
+    }
+    return "";
+}
+
+class Layout {
+public:
+    // reserve: the height kept free on the first page under the title, for
+    // an object the host places there.
+    Layout(const Table& table, TGraphSpace* space, PageSize page, std::string title,
+           int16_t reserve = 0)
+        : table_(table), space_(space), page_(page), title_(std::move(title)), reserve_(reserve),
+          ink_(20, 30, 80), red_(200, 0, 0), band_(232, 236, 246) {
+        titlePen_.reset(NewTextPen(24, tsBold, &ink_));
+        footPen_.reset(NewTextPen(11, 0, &ink_));
+        Fit();
+        const int16_t body = int16_t(page_.height - 2 * page_.margin - kTop - kFoot);
+        perPage_ = std::max<size_t>(1, size_t(body / line_) - 1);
+        firstPage_ = std::max<size_t>(1, size_t((body - reserve_) / line_) - 1);
+    }
+
+    size_t Pages() const {
+        if (table_.rows.size() <= firstPage_) return 1;
+        return 1 + (table_.rows.size() - firstPage_ + perPage_ - 1) / perPage_;
+    }
+    // The space kept free on the first page, in page coordinates.
+    RECT Reserved() const {
+        const int16_t top = int16_t(page_.margin + kTop - 10);
+        return RECT{page_.margin, top, int16_t(page_.width - page_.margin),
+                    int16_t(top + reserve_ - 10)};
+    }
+    size_t RowsPerPage() const { return perPage_; }
+    int16_t CellHeight() const { return cellHeight_; }
+
+    // Page n (from 0) as a picture whose top edge is at y.
+    TPicture* BuildPage(size_t n, int16_t y = 0) const {
+        auto* page = new TPicture(1, 1, 16);
+        const int16_t left = page_.margin, top = int16_t(y + page_.margin);
+        const int16_t right = int16_t(page_.width - page_.margin);
+
+        auto* band = new TRoundRect(left, top, right, int16_t(top + 60), 1);
+        TPen bandPen(&ink_);
+        TBrush bandBrush(&band_);
+        band->SetPen(&bandPen);
+        band->SetBrush(&bandBrush);
+        page->Add(band);
+        TLabel* title =
+            Measured(space_, Fitted(space_, title_, titlePen_.get(), int16_t(right - left - 40)),
+                     titlePen_.get());
+        TPoint at(int16_t(left + 20), int16_t(top + 16));
+        title->PositionAt(&at);
+        page->Add(title);
+
+        int16_t rowY = int16_t(top + kTop + (n == 0 ? reserve_ : 0));
+        AddRow(page, table_.headings, nullptr, rowY, headPen_.get());
+        rowY = int16_t(rowY + line_);
+        auto* rule = new TLine(left, int16_t(rowY - 4), right, int16_t(rowY - 4), 1);
+        TPen rulePen(&ink_);
+        rulePen.width = 2;
+        rule->SetPen(&rulePen);
+        page->Add(rule);
+
+        const size_t first = n == 0 ? 0 : firstPage_ + (n - 1) * perPage_;
+        const size_t last = std::min(table_.rows.size(), n == 0 ? firstPage_ : first + perPage_);
+        for (size_t r = first; r < last; ++r) {
+            std::vector<std::string> texts;
+            std::vector<bool> red;
+            for (const Cell& c : table_.rows[r]) {
+                texts.push_back(c.text);
+                red.push_back(c.red);
+            }
+            AddRow(page, texts, &red, rowY, cellPen_.get());
+            rowY = int16_t(rowY + line_);
         }
-    int16_t right = left;
-    for (int16_t w : widths)
-        right = int16_t(right + w + gap);
 
-    auto* frame = new TRoundRect(20, 15, int16_t(right + 10),
-                                 int16_t(top + line * int16_t(rows.size()) + 50), 1);
-    TPen framePen(&ink);
-    TBrush frameBrush(&paper);
-    frame->SetPen(&framePen);
-    frame->SetBrush(&frameBrush);
-    page->Add(frame);
-    TLabel* heading = Measured(space, "Tabulon - orders by customer", title.get());
-    TPoint at(left, 30);
-    heading->PositionAt(&at);
-    page->Add(heading);
+        char foot[64];
+        std::snprintf(foot, sizeof foot, "Page %d of %d", int(n + 1), int(Pages()));
+        TLabel* number = Measured(space_, foot, footPen_.get());
+        TPoint footAt(int16_t(right - number->Width()),
+                      int16_t(y + page_.height - page_.margin - kFoot + 10));
+        number->PositionAt(&footAt);
+        page->Add(number);
+        return page;
+    }
 
-    int16_t y = top;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        int16_t x = left;
-        for (size_t c = 0; c < cols; ++c) {
-            TLabel* l = labels[r][c];
-            TPoint to(numeric[c] ? int16_t(x + widths[c] - l->Width()) : x, y);
+private:
+    static constexpr int16_t kTop = 80;  // title band and the space under it
+    static constexpr int16_t kFoot = 40; // the page number's strip
+    static constexpr int16_t kGap = 16;  // between columns
+
+    // Column widths at the largest type (13, 11, 9 or 8) that lets the table
+    // fit the page; at the smallest, each column gets its share and longer
+    // texts are cut.
+    void Fit() {
+        const int16_t usable = int16_t(page_.width - 2 * page_.margin);
+        const size_t cols = table_.headings.size();
+        for (int16_t height : {int16_t(13), int16_t(11), int16_t(9), int16_t(8)}) {
+            cellHeight_ = height;
+            headPen_.reset(NewTextPen(int16_t(height + 1), tsBold, &ink_));
+            cellPen_.reset(NewTextPen(height, 0, &ink_));
+            redPen_.reset(NewTextPen(height, 0, &red_));
+            widths_.assign(cols, 0);
+            for (size_t c = 0; c < cols; ++c) {
+                widths_[c] = MeasuredWidth(space_, table_.headings[c], headPen_.get());
+                for (const auto& row : table_.rows)
+                    if (c < row.size())
+                        widths_[c] = std::max(widths_[c],
+                                              MeasuredWidth(space_, row[c].text, cellPen_.get()));
+            }
+            if (Total() <= usable) break;
+        }
+        line_ = int16_t(cellHeight_ * 17 / 10);
+        int32_t total = Total();
+        if (total > usable) {
+            const int32_t room = usable - kGap * int32_t(cols > 0 ? cols - 1 : 0);
+            int32_t sum = 0;
+            for (int16_t w : widths_)
+                sum += w;
+            for (int16_t& w : widths_)
+                w = int16_t(std::max<int32_t>(20, int32_t(w) * room / std::max<int32_t>(1, sum)));
+            cut_ = true;
+        }
+    }
+
+    int32_t Total() const {
+        int32_t total = 0;
+        for (int16_t w : widths_)
+            total += w + kGap;
+        return total - (widths_.empty() ? 0 : kGap);
+    }
+
+    void AddRow(TPicture* page, const std::vector<std::string>& texts, const std::vector<bool>* red,
+                int16_t y, TTextPen* pen) const {
+        int16_t x = page_.margin;
+        for (size_t c = 0; c < widths_.size(); ++c) {
+            TTextPen* use = red && c < red->size() && (*red)[c] ? redPen_.get() : pen;
+            std::string text = c < texts.size() ? texts[c] : "";
+            if (cut_) text = Fitted(space_, text, use, widths_[c]);
+            TLabel* l = Measured(space_, text, use);
+            const bool right = c < table_.numeric.size() && table_.numeric[c];
+            TPoint to(right ? int16_t(x + widths_[c] - l->Width()) : x, y);
             l->PositionAt(&to);
             page->Add(l);
-            x = int16_t(x + widths[c] + gap);
-        }
-        y = int16_t(y + line);
-        if (r == 0) {
-            auto* rule = new TLine(left, int16_t(y - 3), int16_t(right - gap), int16_t(y - 3), 1);
-            TPen pen(&ink);
-            pen.width = 2;
-            rule->SetPen(&pen);
-            page->Add(rule);
+            x = int16_t(x + widths_[c] + kGap);
         }
     }
 
-    auto* curve = new TBezier(0);
-    TPen curvePen(&red);
-    curvePen.width = 3;
-    curve->SetPen(&curvePen);
-    TPointCollection points(4, 4);
-    int16_t r2 = int16_t(right - gap);
-    for (TPoint p : {TPoint(left, int16_t(y + 12)), TPoint(int16_t(left + 150), int16_t(y + 40)),
-                     TPoint(int16_t(r2 - 150), int16_t(y - 10)), TPoint(r2, int16_t(y + 12))})
-        points.insert(new TPoint(p));
-    curve->SetVertices(&points);
-    page->Add(curve);
-    return page;
-}
-
-// The printer the demo's WIN.INI names, unless it names one already.
-inline void EnsurePrinter() {
-    char device[128] = "";
-    GetProfileString("windows", "device", "", device, sizeof device);
-    if (device[0]) return;
-    WriteProfileString("windows", "device", "Laser,KJLASER,LPT1:");
-    WriteProfileString("devices", "Laser", "KJLASER,LPT1:");
-}
-
-// Prints the page; 1 when a page came out and was saved as PNG.
-inline bool PrintPage(TPicture* page, TWindow* parent, const std::string& png) {
-    EnsurePrinter();
-    TGPrinter printer(parent);
-    if (printer.Start(const_cast<char*>("Tabulon report"), 0) <= 0) return false;
-    TPort port;
-    bool drawn = false;
-    if (port.Associate(&printer)) {
-        TGraphSpace inches(uInches, 100);
-        port.SetSpace(&inches);
-        page->Draw(&port);
-        drawn = true;
-    }
-    printer.Finish();
-    port.DissociatePrinter();
-    auto docs = win16test::PrintedDocuments();
-    return drawn && !docs.empty() && !docs.back().pages.empty() &&
-           win16test::SavePrintedPage(docs.size() - 1, 0, png);
-}
-
-// Writes the page and its space as a picture exchange file and reads it
-// back; answers the number of graphics read, or -1.
-inline int32_t StoreAndReload(TPicture* page, TGraphSpace* space, const std::string& path) {
-    {
-        std::filebuf fb;
-        if (!fb.open(path, std::ios::out | std::ios::binary | std::ios::trunc)) return -1;
-        opstream os(&fb);
-        WRITEGSTREAMHEADER(os);
-        os << static_cast<TStreamable*>(space) << static_cast<TStreamable*>(page);
-        if (!os.good()) return -1;
-    }
-    std::filebuf fb;
-    if (!fb.open(path, std::ios::in | std::ios::binary)) return -1;
-    ipstream is(&fb);
-    char header[130];
-    if (!READGSTREAMHEADER(is, header)) return -1;
-    TGraphSpace* s = nullptr;
-    TPicture* p = nullptr;
-    is >> s >> p;
-    std::unique_ptr<TGraphSpace> keepSpace(s);
-    std::unique_ptr<TPicture> keepPage(p);
-    return is.good() && p ? p->count : -1;
-}
-
-// The whole road: the page drawn on the screen into screenPng, printed into
-// pagePng, and stored in vgcPath.
-inline void Run(FILE* out, const Table& rows, TWindow* parent, const std::string& screenPng,
-                const std::string& pagePng, const std::string& vgcPath) {
-    TSystemColor::InitColors();
-    TGraphSpace inches(uInches, 100);
-    inches.Recalculate();
-    std::unique_ptr<TPicture> page(BuildPage(rows, &inches));
-    std::fprintf(out, "  a picture of %d graphics\n", int(page->count));
-
-    TPort screen;
-    bool shown = false;
-    if (screen.AssociateScreen()) {
-        // A blank screen, and the page a little smaller than on paper, so
-        // that it fits.
-        TRectangle blank(0, 0, 640, 480, 0);
-        TPen none(nullptr);
-        none.style = 6;
-        blank.SetPen(&none);
-        blank.Draw(&screen);
-        TGraphSpace small(uInches, 100);
-        small.SetZoomLevel(80, 80);
-        small.Recalculate();
-        screen.SetSpace(&small);
-        page->Draw(&screen);
-        shown = win16test::SavePng(screen.hdc, screenPng);
-        screen.Dissociate();
-    }
-    std::fprintf(out, "  on the screen: %s %s\n", screenPng.c_str(),
-                 shown ? "written" : "NOT written");
-    std::fprintf(out, "  printed on Laser (KJLASER, LPT1:): %s %s\n", pagePng.c_str(),
-                 PrintPage(page.get(), parent, pagePng) ? "written" : "NOT written");
-    int32_t back = StoreAndReload(page.get(), &inches, vgcPath);
-    std::fprintf(out, "  picture exchange file %s: %d graphics read back\n", vgcPath.c_str(),
-                 int(back));
-}
+    const Table& table_;
+    TGraphSpace* space_;
+    PageSize page_;
+    std::string title_;
+    int16_t reserve_;
+    size_t firstPage_ = 1;
+    mutable TColor ink_, red_, band_;
+    std::unique_ptr<TTextPen> titlePen_, headPen_, cellPen_, redPen_, footPen_;
+    std::vector<int16_t> widths_;
+    int16_t cellHeight_ = 13;
+    int16_t line_ = 22;
+    size_t perPage_ = 1;
+    bool cut_ = false;
+};
 
 } // namespace demoreport

@@ -14,12 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <doformat.h>
 #include <sqlif.h>
+
+#include "demo_report.h"
 
 namespace demosql {
 
@@ -55,13 +58,19 @@ inline std::vector<std::string> SplitScript(const std::string& script) {
     return kept;
 }
 
+// The format of amounts; the host may take another from its format store.
+inline std::string& AmountFormat() {
+    static std::string format = "#,##0.00;[red]-#,##0.00";
+    return format;
+}
+
 // The format of each interface column type.
 inline LPCSTR FormatOf(UINT nType) {
     switch (nType) {
     case FMT_DECIMAL:
     case FMT_FLOAT:
     case FMT_DOUBLE:
-        return "#,##0.00;[red]-#,##0.00";
+        return AmountFormat().c_str();
     case FMT_LONG:
     case FMT_INTEGER:
         return "#,##0";
@@ -88,14 +97,15 @@ struct Column {
 
 inline BOOL IsNumber(UINT nType) { return nType >= FMT_DECIMAL && nType <= FMT_DOUBLE; }
 
-// Prints the statement's rows in aligned columns, numbers to the right, and
-// keeps them, headings first, in *keep when given; the result of the last
-// call.
-inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
-                         std::vector<std::vector<std::string>>* keep) {
+// Reads the statement's rows into *table, each value rendered by the engine
+// with its column's format (numbers flush right, red where the format says),
+// telling progress(rows) every 25 rows; prints the first rows in aligned
+// columns and the count.  The result of the last call.
+inline int16_t FetchRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
+                         demoreport::Table* table, const std::function<void(size_t)>& progress) {
     TDoFormat* engine = _GetDoFormatPtr();
     std::vector<Column> cols(nCols);
-    std::vector<std::vector<std::string>> rows(1);
+    demoreport::Table got;
     for (UINT c = 0; c < nCols; ++c) {
         Column& col = cols[c];
         sql.GetColName(hstmt, c + 1, col.szName, sizeof col.szName);
@@ -106,16 +116,17 @@ inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
         col.field.assign(static_cast<size_t>(col.lWidth > 0 ? col.lWidth : 1) + 1, '\0');
         int16_t result = sql.BindColumn(hstmt, c + 1, col.field.data(), &col.lLength);
         if (result != 0) return result;
-        rows[0].push_back(col.szName);
+        got.headings.push_back(col.szName);
+        got.numeric.push_back(IsNumber(col.nType));
     }
     int16_t result;
     char text[512];
     while ((result = sql.GetNext(hstmt)) == 0) {
-        std::vector<std::string>& row = rows.emplace_back();
+        std::vector<demoreport::Cell>& row = got.rows.emplace_back();
         for (Column& col : cols) {
-            std::string cell;
+            demoreport::Cell cell;
             if (col.lLength == -3) {
-                cell = "-";
+                cell.text = "-";
             } else if (LPCSTR format = FormatOf(col.nType)) {
                 TDecimalData decimal = {reinterpret_cast<BYTE*>(col.field.data()),
                                         static_cast<uint16_t>(col.nPrecision),
@@ -123,27 +134,42 @@ inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
                 const void* value = col.nType == FMT_DECIMAL ? static_cast<const void*>(&decimal)
                                                              : col.field.data();
                 engine->FormatData(static_cast<int16_t>(col.nType), value, text, format);
-                cell = text;
+                cell.text = text;
                 int16_t flags = 0;
                 engine->GetOutputDetails(&flags, nullptr, nullptr);
-                if (flags & FMT_OUT_RED) cell += " (red)";
+                cell.red = (flags & FMT_OUT_RED) != 0;
             } else {
-                cell = col.field.data();
+                cell.text = col.field.data();
             }
             row.push_back(cell);
         }
+        if (progress && got.rows.size() % 25 == 0) progress(got.rows.size());
     }
+    if (progress) progress(got.rows.size());
+
+    const size_t shown = std::min<size_t>(got.rows.size(), 8);
     std::vector<size_t> widths(nCols, 0);
-    for (const auto& row : rows)
-        for (UINT c = 0; c < nCols; ++c)
-            widths[c] = std::max(widths[c], row[c].size());
-    for (const auto& row : rows) {
+    for (UINT c = 0; c < nCols; ++c) {
+        widths[c] = got.headings[c].size();
+        for (size_t r = 0; r < shown; ++r)
+            widths[c] =
+                std::max(widths[c], got.rows[r][c].text.size() + (got.rows[r][c].red ? 6 : 0));
+    }
+    auto line = [&](const std::vector<std::string>& texts) {
         for (UINT c = 0; c < nCols; ++c)
             std::fprintf(out, IsNumber(cols[c].nType) ? "  %*s" : "  %-*s",
-                         static_cast<int>(widths[c]), row[c].c_str());
+                         static_cast<int>(widths[c]), texts[c].c_str());
         std::fprintf(out, "\n");
+    };
+    line(got.headings);
+    for (size_t r = 0; r < shown; ++r) {
+        std::vector<std::string> texts;
+        for (const demoreport::Cell& cell : got.rows[r])
+            texts.push_back(cell.red ? cell.text + " (red)" : cell.text);
+        line(texts);
     }
-    if (keep) *keep = rows;
+    if (got.rows.size() > shown) std::fprintf(out, "  ... %zu rows in all\n", got.rows.size());
+    if (table) *table = std::move(got);
     return result == -3 ? 0 : result;
 }
 
@@ -151,8 +177,8 @@ inline int16_t PrintRows(FILE* out, TSqlIF& sql, HSQLSTMT hstmt, UINT nCols,
 // directory and prints what its queries return; the last query's rows go
 // to *last when given.  0, or the first failing code of the SQL interface
 // (its message printed).
-inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript,
-                            std::vector<std::vector<std::string>>* last = nullptr) {
+inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript, demoreport::Table* last = nullptr,
+                            const std::function<void(size_t)>& progress = nullptr) {
     std::ifstream in(lpszScript ? lpszScript : "");
     if (!in) {
         std::fprintf(out, "SQL demo: the script %s cannot be read\n", lpszScript ? lpszScript : "");
@@ -208,7 +234,7 @@ inline int16_t DemoSqlTable(FILE* out, LPCSTR lpszScript,
             }
             UINT nCols = 0;
             sql->GetNumCols(hstmt, &nCols);
-            if (nCols > 0 && (result = PrintRows(out, *sql, hstmt, nCols, last)) != 0) {
+            if (nCols > 0 && (result = FetchRows(out, *sql, hstmt, nCols, last, progress)) != 0) {
                 fail("GetNext", result);
                 break;
             }

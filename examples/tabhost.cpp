@@ -1,74 +1,229 @@
-// The sample host's main job: make the application object, show what the
-// host sees of the formatting library it links, then put values on a page.
+// The sample host's main job: the main window with its ribbon, tool palette
+// and status bar; a query through the SQL interface whose rows become a
+// report of as many pages as they need, shown in a document window, printed
+// through the print dialog, and stored.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 
+#include "demo_frame.h"
+#include "demo_input.h"
+#include "demo_print.h"
 #include "demo_report.h"
 #include "demo_sql.h"
+#include "demo_store.h"
 
+#include <apphelp.h>
 #include <doformat.h>
 #include <fmtdemo.h>
-#include <fmtentry.h>
+#include <fmtstore.h>
 #include <hostapp.h>
-#include <hoststr.h>
+#include <listbox.h>
+#include <options.h>
 #include <portdemo.h>
+#include <printer.h>
+#include <win16test.h>
 
 namespace {
 
-void ShowString(HINSTANCE hInstance, UINT id) {
-    char text[256];
-    if (LoadString(hInstance, id, text, sizeof text) <= 0) text[0] = '\0';
-    std::printf("  %5u  \"%s\"\n", id, text);
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: tabhost [SCRIPT.sql]\n"
+                 "\n"
+                 "Runs the SQL script (the bundled %s when none is named) on a fresh\n"
+                 "SQLite data source, lays the last query's rows out as a report, shows it\n"
+                 "in the host's main window, prints it and stores it.  What it writes goes\n"
+                 "to %s.\n",
+                 KJ_DEMO_SQL, KJ_DEMO_DIR);
+}
+
+// The pages one under the other, each on white paper, for the document
+// window; its size in *width and *height.
+TPicture* Desk(const demoreport::Layout& layout, demoreport::PageSize page, int16_t* width,
+               int32_t* height) {
+    const int16_t gap = 30;
+    auto* desk = new TPicture(1, 1, 16);
+    TColor white(255, 255, 255), edge(90, 90, 90);
+    TPen pen(&edge);
+    TBrush paper(&white);
+    int32_t y = gap;
+    for (size_t n = 0; n < layout.Pages() && y + page.height < 32000; ++n) {
+        auto* sheet =
+            new TRectangle(gap, int16_t(y), int16_t(gap + page.width), int16_t(y + page.height), 1);
+        sheet->SetPen(&pen);
+        sheet->SetBrush(&paper);
+        desk->Add(sheet);
+        TPicture* p = layout.BuildPage(n, int16_t(y));
+        TPoint right(gap, 0);
+        p->Offset(&right);
+        desk->Add(p);
+        y += page.height + gap;
+    }
+    *width = int16_t(page.width + 2 * gap);
+    *height = y;
+    return desk;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        Usage(stdout);
+        return 0;
+    }
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        Usage(stderr);
+        return 1;
+    }
+    // The script is checked before anything is written, so that the files
+    // of an earlier run stay as they were.
+    const std::string script = argc > 1 ? argv[1] : KJ_DEMO_SQL;
+    std::string text, why;
+    if (!demoinput::ReadScript(script, &text, &why)) {
+        std::fprintf(stderr, "tabhost: %s %s\n", script.c_str(), why.c_str());
+        return 1;
+    }
+    const std::string title = demoinput::Title(text, script);
+    const std::string dir = KJ_DEMO_DIR;
+
+    // A screen of 1024 x 768 at 96 dpi, and the clock at the time of day.
+    {
+        time_t t = time(nullptr);
+        struct tm now;
+        localtime_r(&t, &now);
+        win16test::SetNow(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min,
+                          now.tm_sec);
+    }
+    win16test::SetDeviceMetrics(win16test::Device::Display, 1024, 768, 271, 203, 96, 96);
+    win16test::SetSystemMetric(SM_CXSCREEN, 1024);
+    win16test::SetSystemMetric(SM_CYSCREEN, 768);
+
     HINSTANCE hInstance = GetModuleHandle(nullptr);
     THostApp app("Tabulon", hInstance, 0, "", 1);
     std::printf("Tabulon sample host, instance 0x%04X\n", app.hInstance);
+    for (LPCSTR lib : {"KJ_WGRIB.DLL", "KJ_WGTB.DLL", "KJ_WGSTB.DLL"})
+        if (LoadLibrary(lib) < HINSTANCE(32)) {
+            std::fprintf(stderr, "tabhost: %s cannot be loaded\n", lib);
+            return 1;
+        }
+    demoprint::EnsurePrinter();
+    delete app.MainWindow;
+    auto* frame = new demoframe::TDemoFrame(&app);
+    app.MainWindow = frame;
+    if (!frame->Create()) {
+        std::fprintf(stderr, "tabhost: the main window cannot be made\n");
+        return 1;
+    }
+    ShowWindow(frame->HWindow, SW_SHOW);
+    UpdateWindow(frame->HWindow);
+    std::printf("Main window: an MDI frame with a ribbon, a tool palette and a status bar\n");
+    LRESULT faces = frame->fontCombo ? SendMessage(frame->fontCombo, CB_GETCOUNT, 0, 0) : 0;
+    std::printf("  the ribbon's font combo box lists %d faces (KJ_UTIL's font list)\n", int(faces));
+    // Num Lock on, as a user would press it; the status bar shows it with
+    // the date and the time at its next tick.
+    win16test::PressKey(VK_NUMLOCK);
+    win16test::RunClock(1000);
 
-    HINSTANCE hFmt = GetModuleHandle("KJ_FMT");
-    char path[260] = "";
-    GetModuleFileName(hFmt, path, sizeof path);
-    std::printf("KJ_FMT: module 0x%04X, file %s\n", hFmt, path);
-    TDoFormat* engine = _GetDoFormatPtr();
-    std::printf("  engine (_GetDoFormatPtr): %p, in global block 0x%04X\n",
-                static_cast<void*>(engine), GlobalPtrHandle(engine));
-    std::printf("  module object: %s\n",
-                lpFmtModule && lpFmtModule->Name ? lpFmtModule->Name : "(none)");
+    // The host's private INI file, and the amounts' format from its format
+    // store: the user's own number format, added once.
+    PARSEANDSAVECOMMANDLINE("");
+    {
+        TFormattingStrings store;
+        const char* amounts = "#,##0.00;[red]-#,##0.00";
+        if (!store.DoesFormatExist(0, amounts)) store.Add(0, amounts);
+        TListBox list(frame, 900, 0, 0, 10, 10);
+        list.Attr.Style &= ~WS_VISIBLE;
+        if (list.Create()) {
+            store.LoadListBox(0, &list);
+            char entry[81] = "";
+            const int16_t n = list.GetCount();
+            for (int16_t i = 0; i < n; ++i) {
+                list.GetString(entry, i);
+                if (!std::strcmp(entry, amounts)) break;
+                entry[0] = 0;
+            }
+            if (entry[0]) demosql::AmountFormat() = entry;
+            std::printf("  the format store (%s) lists %d number formats; amounts use \"%s\"\n",
+                        TOptionsFile::szIniFile, int(n), demosql::AmountFormat().c_str());
+            list.Destroy();
+        }
+    }
 
-    std::printf("Host strings:\n");
-    const UINT ids[] = {IDS_INIFILENAME, IDS_TEMPSECTION, IDS_TEMPKEY,    IDS_TEMPDEFAULT,
-                        IDS_NOMEMORY,    IDS_DAYNAME,     IDS_MONTHNAME,  IDS_INTL,
-                        IDS_SDATE,       IDS_STIME,       IDS_SCURRENCY,  IDS_STHOUSAND,
-                        IDS_SDECIMAL,    IDS_REDWORD,     IDS_DEFAULTWORD};
-    for (UINT id : ids)
-        ShowString(hInstance, id);
+    // The query, with the status bar's gauge running while it fetches.
+    std::printf("\nA query through the ODBC interface object (%s):\n", script.c_str());
+    demoreport::Table rows;
+    frame->SetMessage("Running the query");
+    frame->BeginGauge();
+    auto progress = [&](size_t fetched) {
+        char label[40];
+        std::snprintf(label, sizeof label, "%zu rows", fetched);
+        frame->SetGauge(int((fetched / 25 * 10) % 100), label);
+        win16test::Pump();
+    };
+    int16_t rc = demosql::DemoSqlTable(stdout, script.c_str(), &rows, progress);
+    frame->EndGauge();
+    if (rc != 0 || rows.headings.empty()) {
+        std::fprintf(stderr, "tabhost: %s: %s\n", script.c_str(),
+                     rc != 0 ? "the query failed" : "no statement returned rows");
+        return 1;
+    }
+    char done[64];
+    std::snprintf(done, sizeof done, "%zu rows fetched", rows.rows.size());
+    frame->SetMessage(done);
 
     std::printf("\nValues rendered by format strings:\n");
     FormatDemoTable(stdout);
+    const std::string picture = dir + "/picture.png";
+    std::printf("\nShapes drawn through a port: %s %s\n", picture.c_str(),
+                SavePortDemo(picture) ? "written" : "NOT written");
 
-    // A picture drawn through a port, saved where the demo keeps its files.
-    std::string png = std::string(KJ_DEMO_DIR) + "/picture.png";
-    std::printf("\nShapes drawn through a port: %s %s\n", png.c_str(),
-                SavePortDemo(png) ? "written" : "NOT written");
+    // The report: laid out, shown in a document window, printed and stored.
+    TSystemColor::InitColors();
+    TGraphSpace inches(uInches, 100);
+    inches.Recalculate();
+    demoreport::PageSize page;
+    demoreport::Layout layout(rows, &inches, page, title);
+    std::printf("\nThe report \"%s\": %zu rows on %zu pages of %zu rows\n", title.c_str(),
+                rows.rows.size(), layout.Pages(), layout.RowsPerPage());
 
-    // The SQL script behind the demo's data source: the bundled one unless
-    // the command line names another.
-    LPCSTR script = argc > 1 ? argv[1] : KJ_DEMO_SQL;
-    std::printf("\nA query through the ODBC interface object (%s):\n", script);
-    demoreport::Table rows;
-    int16_t rc = demosql::DemoSqlTable(stdout, script, &rows);
-    if (rc != 0) std::printf("  the query failed: %d\n", rc);
+    int16_t deskWidth = 0;
+    int32_t deskHeight = 0;
+    TPicture* desk = Desk(layout, page, &deskWidth, &deskHeight);
+    auto* report =
+        new demoframe::TReportWindow(frame, title.c_str(), desk, deskWidth, deskHeight, 75);
+    if (!app.MakeWindow(report)) {
+        std::fprintf(stderr, "tabhost: the report window cannot be made\n");
+        return 1;
+    }
+    demoframe::FillClient(frame->ClientWnd->HWindow, report->HWindow);
+    if (frame->zoomField) SetWindowText(frame->zoomField, "75%");
+    win16test::RunClock(1000);
+    win16test::Pump();
 
-    // The rows as a report page: drawn, printed and stored.
-    std::printf("\nThe report page:\n");
-    if (app.MainWindow && !app.MainWindow->HWindow) app.MainWindow->Create();
-    const std::string dir = KJ_DEMO_DIR;
-    demoreport::Run(stdout, rows, static_cast<TWindow*>(app.MainWindow), dir + "/report.png",
-                    dir + "/page1.png", dir + "/report.vgc");
-    return rc == 0 ? 0 : 1;
+    frame->pPrinter = new TGPrinter(frame);
+    std::string printerName;
+    if (demoprint::AskToPrint(stdout, &printerName)) {
+        int printed = demoprint::PrintReport(layout, frame->pPrinter, title.c_str());
+        std::printf("  printed %d pages\n", printed);
+        demostore::SavePrintedPages(stdout, dir);
+    }
+
+    const std::string vgc = dir + "/report.vgc";
+    std::unique_ptr<TPicture> first(layout.BuildPage(0));
+    int32_t back = demostore::StoreAndReload(first.get(), &inches, vgc);
+    std::printf("  the first page as a picture exchange file %s: %d graphics read back\n",
+                vgc.c_str(), int(back));
+
+    win16test::Pump();
+    const std::string shot = dir + "/window.png";
+    std::printf("  the main window: %s %s\n", shot.c_str(),
+                win16test::SaveWindowPng(frame->HWindow, shot) ? "written" : "NOT written");
+
+    delete frame->pPrinter;
+    frame->pPrinter = nullptr;
+    return 0;
 }
