@@ -2,9 +2,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <applicat.h>
-#include <windobj.h>
-
 #include "odbcint.h"
 #include "sqlerror.h"
 
@@ -13,13 +10,6 @@ namespace {
 const UINT kNameBuffer = 50;
 const UINT kLoginTimeOutInfo = 27;
 const UINT kDefaultLoginTimeOut = 30;
-
-// The owner of the driver's prompt: the application's main window.
-SQLHWND PromptOwner() {
-    TApplication* app = GetApplicationObject();
-    HWND hwnd = app && app->MainWindow ? app->MainWindow->HWindow : 0;
-    return reinterpret_cast<SQLHWND>(static_cast<uintptr_t>(hwnd));
-}
 
 } // namespace
 
@@ -67,12 +57,15 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     if (nTimeOut == 0) nTimeOut = kDefaultLoginTimeOut;
     Odbc().SetConnectOption(DbcOf(hdbc), SQL_LOGIN_TIMEOUT, nTimeOut);
 
+    // There is no prompt dialog here: the driver manager would take any
+    // window handle for a structure of its own.  A string it would prompt
+    // for fails, with its text for the error report.
     d.bErrorFetched = FALSE;
     SQLCHAR szCompleted[256];
     SQLSMALLINT cbCompleted = 0;
     SQLCHAR* lpszIn = reinterpret_cast<SQLCHAR*>(const_cast<LPSTR>(lpszConnect));
-    return MapReturn(Odbc().DriverConnect(DbcOf(hdbc), PromptOwner(), lpszIn, SQL_NTS, szCompleted,
-                                          sizeof szCompleted, &cbCompleted, SQL_DRIVER_COMPLETE));
+    return MapReturn(Odbc().DriverConnect(DbcOf(hdbc), nullptr, lpszIn, SQL_NTS, szCompleted,
+                                          sizeof szCompleted, &cbCompleted, SQL_DRIVER_NOPROMPT));
 }
 
 SQLDRV_API DISCONNECT(HSQLDBC hdbc) {

@@ -185,9 +185,8 @@ inline const TOdbcApi& ScriptedApi() {
                              SQLUSMALLINT completion) -> SQLRETURN {
             TheScript().promptOwner = hwnd;
             TheScript().completion = completion;
-            // The real drivers have no prompt to show: they are asked not to.
-            return DriverManagerApi().DriverConnect(c, nullptr, in, cbIn, out, cbOutMax, cbOut,
-                                                    SQL_DRIVER_NOPROMPT);
+            return DriverManagerApi().DriverConnect(c, hwnd, in, cbIn, out, cbOutMax, cbOut,
+                                                    completion);
         };
         t.SetStmtOption = [](SQLHSTMT s, SQLUSMALLINT option, SQLULEN value) -> SQLRETURN {
             // The real drivers run every statement at once.
