@@ -13,6 +13,7 @@
 #include <doformat.h>
 
 #include "odbcint.h"
+#include "sqlerror.h"
 
 namespace {
 
@@ -123,6 +124,19 @@ SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType) {
     }
 }
 
+BOOL StoreInteger(UINT nType, SQLBIGINT value, void FAR* pField) {
+    if (nType == 5) {
+        if (value < INT16_MIN || value > INT16_MAX) return FALSE;
+        int16_t v = static_cast<int16_t>(value);
+        std::memcpy(pField, &v, sizeof v);
+    } else {
+        if (value < INT32_MIN || value > INT32_MAX) return FALSE;
+        int32_t v = static_cast<int32_t>(value);
+        std::memcpy(pField, &v, sizeof v);
+    }
+    return TRUE;
+}
+
 void DateTimeText(int16_t nSqlType, const void FAR* lpStruct, LPSTR lpszText) {
     SQL_TIMESTAMP_STRUCT ts;
     std::memcpy(&ts, lpStruct, sizeof ts);
@@ -184,6 +198,7 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     LPSTR buffer = nullptr;
     SQLLEN cbBuffer;
     SQLPOINTER target;
+    SQLSMALLINT cType = CTypeOf(desc->nType, desc->nSqlType);
     switch (desc->nType) {
     case 3:
         cbBuffer = static_cast<SQLLEN>(desc->nPrecision) + kDecimalSlack;
@@ -206,14 +221,18 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         }
         std::memset(buffer, 0, static_cast<size_t>(cbBuffer));
         target = buffer;
+    } else if (desc->nType == 4 || desc->nType == 5) {
+        // Read whole, so that a value the field cannot hold is seen.
+        cType = SQL_C_SBIGINT;
+        target = &col->nInteger;
+        cbBuffer = sizeof col->nInteger;
     } else {
         target = pField;
     }
 
     d.bErrorFetched = FALSE;
-    result = MapReturn(Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol),
-                                      CTypeOf(desc->nType, desc->nSqlType), target, cbBuffer,
-                                      &col->cbIndicator));
+    result = MapReturn(Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol), cType, target,
+                                      cbBuffer, &col->cbIndicator));
     if (result != SIF_OK) {
         drop(buffer);
         return result;
@@ -250,9 +269,17 @@ SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
     if (!table) return SIF_OK;
 
     UINT count = table->Count();
+    int16_t rangeResult = SIF_OK;
     for (UINT i = 0; i < count; ++i) {
         TBoundColumn* col = table->At(i);
         *col->plLength = HostLength(col->cbIndicator);
+        if ((col->nType == 4 || col->nType == 5) && col->cbIndicator != SQL_NULL_DATA) {
+            *col->plLength = col->nType == 4 ? 4 : 2;
+            // The row fails with the first value out of range; the others
+            // still arrive.
+            if (!StoreInteger(col->nType, col->nInteger, col->lpField) && rangeResult == SIF_OK)
+                rangeResult = IntegerOutOfRange(hstmt, col->nCol, col->nInteger);
+        }
     }
     for (UINT i = 0; i < count; ++i) {
         TBoundColumn* col = table->At(i);
@@ -267,5 +294,5 @@ SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
             result = SIF_OK;
         }
     }
-    return result;
+    return rangeResult != SIF_OK ? rangeResult : result;
 }

@@ -7,6 +7,7 @@
 #include <doformat.h>
 
 #include "odbcint.h"
+#include "sqlerror.h"
 
 namespace {
 
@@ -35,6 +36,18 @@ template <class T> int16_t ReadValue(HSQLSTMT hstmt, UINT nCol, SQLSMALLINT cTyp
     int16_t result = Read(hstmt, nCol, cType, pValue, sizeof(T));
     if (result == SIF_NO_DATA) *pValue = 0;
     return result;
+}
+
+// An integer read whole, then checked against the field of the interface
+// type; 0 when it is NULL.
+template <class T> int16_t ReadInteger(HSQLSTMT hstmt, UINT nCol, UINT nType, T FAR* pValue) {
+    if (!pValue) return Read(hstmt, nCol, SQL_C_SBIGINT, nullptr, 0);
+    *pValue = 0;
+    SQLBIGINT value = 0;
+    int16_t result = Read(hstmt, nCol, SQL_C_SBIGINT, &value, sizeof value);
+    if (result != SIF_OK) return result;
+    if (!StoreInteger(nType, value, pValue)) return IntegerOutOfRange(hstmt, nCol, value);
+    return SIF_OK;
 }
 
 int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
@@ -90,9 +103,9 @@ SQLDRV_API GETDOUBLEDATA(HSQLSTMT hstmt, UINT nCol, double FAR* pdValue) {
 }
 
 SQLDRV_API GETINTEGERDATA(HSQLSTMT hstmt, UINT nCol, int16_t FAR* piValue) {
-    return ReadValue(hstmt, nCol, SQL_C_SSHORT, piValue);
+    return ReadInteger(hstmt, nCol, 5, piValue);
 }
 
 SQLDRV_API GETLONGDATA(HSQLSTMT hstmt, UINT nCol, LONG FAR* plValue) {
-    return ReadValue(hstmt, nCol, SQL_C_SLONG, plValue);
+    return ReadInteger(hstmt, nCol, 4, plValue);
 }

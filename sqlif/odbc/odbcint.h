@@ -60,6 +60,7 @@ struct TBoundColumn {
     LPSTR lpBuffer;     // the driver's bind buffer, or null when ODBC fills the field
     SQLLEN cbBuffer;
     SQLLEN cbIndicator;
+    SQLBIGINT nInteger; // an integer column's value, checked against its field
 };
 
 // A statement's binding table: the columns in the order of their first
@@ -143,6 +144,10 @@ ODBC_INTERNAL void RemoveBinding(HSQLSTMT hstmt);
 // The C type in which a column of the interface type is read: the type's
 // own width, text for text and decimals, ODBC's date and time structures.
 ODBC_INTERNAL SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType);
+
+// Stores an integer read whole into a host field of the interface type
+// (4 or 5); FALSE, and nothing stored, when the field cannot hold it.
+ODBC_INTERNAL BOOL StoreInteger(UINT nType, SQLBIGINT value, void FAR* pField);
 
 // The date and time text of a bound or fetched date, time or timestamp.
 enum { DATETIME_TEXT = 27 };

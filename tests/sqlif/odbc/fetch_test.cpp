@@ -211,6 +211,85 @@ TEST_P(Fetch, IntegersFillExactlyTheirField) {
     }
 }
 
+// An integer the host's field cannot hold is never delivered wrapped: the
+// row's fetch fails as ODBC's "numeric value out of range" (22003) does,
+// naming the column, and the rows after it still arrive.  BIGINT goes into
+// the 32-bit type; SQLite lets a SMALLINT column hold 70000.
+TEST_P(Fetch, IntegersOutOfTheFieldsRangeFailTheirRow) {
+    const bool sqlite = db() == Db::Sqlite;
+    ASSERT_EQ(s.Run(CreateTable(db(), "wide (seq INTEGER, big BIGINT, small SMALLINT)")), 0);
+    const char* rows[] = {
+        "(1, 9223372036854775807, 7)", sqlite ? "(2, 5, 70000)" : "(2, 5, 6)",
+        "(3, -2147483649, -32768)",    "(4, 2147483647, 32767)",
+        "(5, -2147483648, -32768)",
+    };
+    for (const char* row : rows)
+        ASSERT_EQ(s.Run(std::string("INSERT INTO wide VALUES ") + row), 0) << Session::Error();
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT big, small FROM wide ORDER BY seq", h), 0);
+    EXPECT_EQ(FindDescription(h)->pCols[0].nSqlType, SQL_BIGINT);
+    LONG big = 0;
+    int16_t small = 0;
+    LONG len[2];
+    ASSERT_EQ(BINDCOLUMN(h, 1, &big, &len[0]), 0);
+    ASSERT_EQ(BINDCOLUMN(h, 2, &small, &len[1]), 0);
+    auto expectOutOfRange = [&](const char* column, const char* value) {
+        LPSTR msg = nullptr;
+        int16_t cls = 0;
+        LONG native = 0;
+        ASSERT_EQ(GETSQLERROR(&msg, &cls, &native), 0);
+        ASSERT_NE(msg, nullptr);
+        const std::string text = msg;
+        EXPECT_NE(text.find("out of range"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("column ") + column), std::string::npos) << text;
+        EXPECT_NE(text.find(value), std::string::npos) << text;
+        EXPECT_EQ(cls, -1);
+    };
+
+    big = 11;
+    EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+    expectOutOfRange("big", "9223372036854775807");
+    EXPECT_NE(big, -1); // never the wrapped value
+    if (sqlite) {
+        EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+        expectOutOfRange("small", "70000");
+        EXPECT_EQ(big, 5);
+        EXPECT_NE(small, 4464);
+    } else {
+        ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+        EXPECT_EQ(big, 5);
+        EXPECT_EQ(small, 6);
+    }
+    EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+    expectOutOfRange("big", "-2147483649");
+    // The limits themselves fit.
+    ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+    EXPECT_EQ(big, 2147483647);
+    EXPECT_EQ(small, 32767);
+    EXPECT_EQ(len[0], 4);
+    EXPECT_EQ(len[1], 2);
+    ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+    EXPECT_EQ(big, INT32_MIN);
+    EXPECT_EQ(small, -32768);
+    EXPECT_EQ(GETNEXT(h), SIF_NO_DATA);
+
+    // The getters answer the same.
+    ASSERT_EQ(ENDSQL(h), 0);
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT big, small FROM wide ORDER BY seq", h), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(GETLONGDATA(h, 1, &big), SIF_ERROR);
+    expectOutOfRange("big", "9223372036854775807");
+    EXPECT_EQ(GETINTEGERDATA(h, 2, &small), 0);
+    EXPECT_EQ(small, 7);
+    ASSERT_EQ(GETNEXT(h), 0);
+    if (sqlite) {
+        EXPECT_EQ(GETINTEGERDATA(h, 2, &small), SIF_ERROR);
+        expectOutOfRange("small", "70000");
+    }
+    EXPECT_EQ(GETLONGDATA(h, 1, &big), 0);
+    EXPECT_EQ(big, 5);
+}
+
 // Long texts: a width beyond what a 16-bit size carries is bound with the
 // largest size, so the value still arrives.
 TEST_P(Fetch, LongTextsArriveWhole) {
