@@ -7,12 +7,10 @@
 // the 26-character text.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <doformat.h>
-
 #include "odbcint.h"
+#include "packed.h"
 #include "sqlerror.h"
 
 namespace {
@@ -47,10 +45,9 @@ int16_t ConvertDecimal(TBoundColumn FAR* col) {
     SQLLEN end = col->cbIndicator;
     if (end < 0 || end > col->cbBuffer - 1) end = col->cbBuffer - 1;
     col->lpBuffer[end] = '\0';
-    double value = std::strtod(col->lpBuffer, nullptr);
-    return TDoFormat::Double2Decimal(value, reinterpret_cast<BYTE*>(col->lpField),
-                                     static_cast<uint16_t>(col->nPrecision),
-                                     static_cast<uint16_t>(col->nScale));
+    PackDecimalText(col->lpBuffer, reinterpret_cast<BYTE*>(col->lpField),
+                    static_cast<uint16_t>(col->nPrecision), static_cast<uint16_t>(col->nScale));
+    return SIF_OK;
 }
 
 } // namespace

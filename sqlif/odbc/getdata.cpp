@@ -1,12 +1,10 @@
 // Reading single values of the current row with the typed getters.  Each
 // getter reads in the C type of its own output, so a value never lands in
 // more bytes than the caller gave.
-#include <cstdlib>
 #include <cstring>
 
-#include <doformat.h>
-
 #include "odbcint.h"
+#include "packed.h"
 #include "sqlerror.h"
 
 namespace {
@@ -89,9 +87,9 @@ SQLDRV_API GETDECIMALDATA(HSQLSTMT hstmt, UINT nCol, UINT nPrecision, UINT nScal
     int16_t result = Read(hstmt, nCol, SQL_C_CHAR, text, sizeof text);
     if (result != SIF_OK) return result;
     text[sizeof text - 1] = '\0';
-    return TDoFormat::Double2Decimal(std::strtod(text, nullptr), reinterpret_cast<BYTE*>(lpDecimal),
-                                     static_cast<uint16_t>(nPrecision),
-                                     static_cast<uint16_t>(nScale));
+    PackDecimalText(text, reinterpret_cast<BYTE*>(lpDecimal), static_cast<uint16_t>(nPrecision),
+                    static_cast<uint16_t>(nScale));
+    return SIF_OK;
 }
 
 SQLDRV_API GETFLOATDATA(HSQLSTMT hstmt, UINT nCol, float FAR* pfValue) {

@@ -1,6 +1,9 @@
 // Bound columns fetched row by row and the typed getters, on SQLite and
 // PostgreSQL: lengths through the host's 32-bit cells, NULL as -3,
 // decimals as packed decimals, dates and times as 26-character text.
+#include <clocale>
+#include <locale.h>
+
 #include "odbctest.h"
 
 namespace {
@@ -417,6 +420,70 @@ TEST_P(Decimals, ArriveAsPackedDecimalsOfTheColumnsPrecisionAndScale) {
     EXPECT_EQ(GETDECIMALDATA(h, 1, 9, 2, reinterpret_cast<LPSTR>(packed)), SIF_NO_DATA);
 }
 
+// A decimal is packed from the digits of its text, never through a
+// double: 18 digits arrive exact.
+TEST_P(Decimals, ManyDigitsArriveExact) {
+    ASSERT_EQ(s.Run("CREATE TEMP TABLE money (seq INTEGER, amount NUMERIC(18,2))"), 0);
+    ASSERT_EQ(s.Run("INSERT INTO money VALUES (1, 1234567890123456.78), "
+                    "(2, -9999999999999999.99), (3, 0.01)"),
+              0);
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money ORDER BY seq", h), 0);
+    unsigned char amount[10];
+    LONG len = 0;
+    ASSERT_EQ(BINDCOLUMN(h, 1, amount, &len), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "01 23 45 67 89 01 23 45 67 8C");
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "09 99 99 99 99 99 99 99 99 9D");
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "00 00 00 00 00 00 00 00 00 1C");
+
+    ASSERT_EQ(ENDSQL(h), 0);
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money ORDER BY seq", h), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(GETDECIMALDATA(h, 1, 18, 2, reinterpret_cast<LPSTR>(amount)), 0);
+    EXPECT_EQ(Hex(amount, 10), "01 23 45 67 89 01 23 45 67 8C");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Decimals, testing::Values(Db::Postgres), DbParamName);
+
+// Decimal texts are read whatever the process's locale says of the decimal
+// point: SQLite's driver writes a point, PostgreSQL's the locale's comma.
+class DecimalTexts : public ConnectedTest {};
+
+TEST_P(DecimalTexts, AreReadUnderACommaLocale) {
+    locale_t comma = static_cast<locale_t>(0);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if ((comma = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0)))) break;
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)";
+    const bool pg = db() == Db::Postgres;
+    ASSERT_EQ(s.Run(CreateTable(db(), "money (amount DECIMAL(9,2))")), 0);
+    ASSERT_EQ(s.Run("INSERT INTO money VALUES (1234.5)"), 0);
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money", h), 0);
+    unsigned char amount[5] = {}, packed[5] = {};
+    LONG len = 0;
+    // SQLite's driver reports the column as text: only its getter packs.
+    if (pg) {
+        ASSERT_EQ(BINDCOLUMN(h, 1, amount, &len), 0);
+    }
+    locale_t former = uselocale(comma);
+    const std::string point = localeconv()->decimal_point;
+    int16_t fetched = GETNEXT(h);
+    int16_t read = GETDECIMALDATA(h, 1, 9, 2, reinterpret_cast<LPSTR>(packed));
+    uselocale(former);
+    freelocale(comma);
+    ASSERT_EQ(point, ",");
+    ASSERT_EQ(fetched, 0);
+    if (pg) {
+        EXPECT_EQ(Hex(amount, 5), "00 01 23 45 0C");
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(Hex(packed, 5), "00 01 23 45 0C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DecimalTexts, testing::Values(Db::Sqlite, Db::Postgres),
+                         DbParamName);
 
 } // namespace
