@@ -1,7 +1,9 @@
 // Connecting to a data source that ODBC lists, and disconnecting.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
+#include "charset.h"
 #include "odbcint.h"
 #include "sqlerror.h"
 
@@ -42,6 +44,19 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
         if (cbName == static_cast<int16_t>(nameLength) && std::strcmp(szName, szWanted) == 0) break;
     }
 
+    // The data source's texts are converted at this boundary.
+    TCharset charset = CHARSET_UTF8;
+    char szCharset[64];
+    if (!DataSourceCharset(szWanted, &charset, szCharset, sizeof szCharset)) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "The character set '%s' that KJCharset names for the data source %s is not "
+                      "known: name UTF-8, Windows-1252 or ISO-8859-1",
+                      szCharset, szWanted);
+        return ReportError("HY000", text);
+    }
+    static_cast<TDbcCell*>(hdbc)->charset = charset;
+
     SetContext(nullptr, hdbc);
     int16_t result = MapReturn(Odbc().AllocConnect(d.henv, DbcCell(hdbc)));
     if (result != SIF_OK) {
@@ -63,9 +78,13 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     d.bErrorFetched = FALSE;
     SQLCHAR szCompleted[256];
     SQLSMALLINT cbCompleted = 0;
-    SQLCHAR* lpszIn = reinterpret_cast<SQLCHAR*>(const_cast<LPSTR>(lpszConnect));
-    return MapReturn(Odbc().DriverConnect(DbcOf(hdbc), nullptr, lpszIn, SQL_NTS, szCompleted,
-                                          sizeof szCompleted, &cbCompleted, SQL_DRIVER_NOPROMPT));
+    LPSTR lpszIn = SourceCopy(charset, lpszConnect);
+    if (!lpszIn) return SIF_NO_MEMORY;
+    result = MapReturn(
+        Odbc().DriverConnect(DbcOf(hdbc), nullptr, reinterpret_cast<SQLCHAR*>(lpszIn), SQL_NTS,
+                             szCompleted, sizeof szCompleted, &cbCompleted, SQL_DRIVER_NOPROMPT));
+    OdbcFree(lpszIn);
+    return result;
 }
 
 SQLDRV_API DISCONNECT(HSQLDBC hdbc) {

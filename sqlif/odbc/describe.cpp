@@ -2,6 +2,7 @@
 // execution, and the column queries answered from it.
 #include <cstring>
 
+#include "charset.h"
 #include "odbcint.h"
 
 namespace {
@@ -114,7 +115,7 @@ void RemoveDescription(HSQLSTMT hstmt) {
     OdbcFree(desc);
 }
 
-int16_t BuildDescription(HSQLSTMT hstmt) {
+int16_t BuildDescription(HSQLSTMT hstmt, HSQLDBC hdbc) {
     TOdbcDriver& d = Driver();
     RemoveDescription(hstmt);
     SQLHSTMT stmt = StmtOf(hstmt);
@@ -131,19 +132,25 @@ int16_t BuildDescription(HSQLSTMT hstmt) {
         std::memset(cols, 0, nCols * sizeof(TColumnDesc));
     }
     for (UINT c = 0; c < nCols; ++c) {
-        SQLCHAR name[kNameBuffer] = {};
+        // Room for 100 characters of the source's character set.
+        SQLCHAR name[(kNameBuffer - 1) * 4 + 1] = {};
         SQLSMALLINT cbName = 0, sqlType = 0, scale = 0, nullable = 0;
         SQLULEN precision = 0;
-        rc = Odbc().DescribeCol(stmt, static_cast<SQLUSMALLINT>(c + 1), name, kNameBuffer, &cbName,
+        const auto cbMax =
+            static_cast<SQLSMALLINT>((kNameBuffer - 1) * SourceCharBytes(CharsetOf(hdbc)) + 1);
+        rc = Odbc().DescribeCol(stmt, static_cast<SQLUSMALLINT>(c + 1), name, cbMax, &cbName,
                                 &sqlType, &precision, &scale, &nullable);
         // A name cut to 100 characters still describes the column.
         if (!SQL_SUCCEEDED(rc)) {
             FreeColumns(cols, nCols);
             return MapReturn(rc);
         }
-        name[kNameBuffer - 1] = '\0';
+        name[sizeof name - 1] = '\0';
+        char ansi[kNameBuffer];
+        ToAnsi(CharsetOf(hdbc), reinterpret_cast<LPSTR>(name),
+               std::strlen(reinterpret_cast<LPSTR>(name)), ansi, sizeof ansi);
         TColumnDesc& col = cols[c];
-        col.lpszName = OdbcCopyText(reinterpret_cast<LPSTR>(name));
+        col.lpszName = OdbcCopyText(ansi);
         if (!col.lpszName) {
             FreeColumns(cols, nCols);
             return SIF_NO_MEMORY;
@@ -167,6 +174,7 @@ int16_t BuildDescription(HSQLSTMT hstmt) {
     desc->hstmt = hstmt;
     desc->nCols = nCols;
     desc->pCols = cols;
+    desc->charset = CharsetOf(hdbc);
     if (d.pDescriptions->insert(desc) < 0) {
         OdbcFree(desc);
         FreeColumns(cols, nCols);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "charset.h"
 #include "odbcint.h"
 #include "packed.h"
 #include "sqlerror.h"
@@ -40,14 +41,29 @@ BOOL IsBinary(int16_t nSqlType) {
     return nSqlType == SQL_BINARY || nSqlType == SQL_VARBINARY || nSqlType == SQL_LONGVARBINARY;
 }
 
-int16_t ConvertDecimal(TBoundColumn FAR* col) {
+void ConvertDecimal(TBoundColumn FAR* col) {
     // A text cut to the buffer ends at its last byte.
     SQLLEN end = col->cbIndicator;
     if (end < 0 || end > col->cbBuffer - 1) end = col->cbBuffer - 1;
     col->lpBuffer[end] = '\0';
     PackDecimalText(col->lpBuffer, reinterpret_cast<BYTE*>(col->lpField),
                     static_cast<uint16_t>(col->nPrecision), static_cast<uint16_t>(col->nScale));
-    return SIF_OK;
+}
+
+// A fetched text into the host's field as ANSI text; its length counts
+// the ANSI bytes.
+void ConvertText(TBoundColumn FAR* col) {
+    const SQLLEN ind = col->cbIndicator;
+    LPSTR source = col->lpBuffer ? col->lpBuffer : col->lpField;
+    const SQLLEN room = col->lpBuffer ? col->cbBuffer : col->cbField;
+    if (room <= 0) return;
+    size_t n = ind >= 0 && ind < room ? static_cast<size_t>(ind)
+                                      : std::strlen(source); // cut, or no total given
+    size_t length =
+        ToAnsi(col->charset, source, n, col->lpField, static_cast<size_t>(col->cbField));
+    // What the driver could not give counts as it stands.
+    if (ind > static_cast<SQLLEN>(n)) length += static_cast<size_t>(ind) - n;
+    *col->plLength = length > INT32_MAX ? INT32_MAX : static_cast<LONG>(length);
 }
 
 } // namespace
@@ -192,10 +208,11 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         if (isNew) OdbcFree(col);
     };
 
-    LPSTR buffer = nullptr;
-    SQLLEN cbBuffer;
-    SQLPOINTER target;
+    TStmtDesc* stmtDesc = FindDescription(hstmt);
+    const TCharset charset = stmtDesc ? stmtDesc->charset : CHARSET_ANSI;
     SQLSMALLINT cType = CTypeOf(desc->nType, desc->nSqlType);
+    LONG cbField = 0;
+    SQLLEN cbBuffer;
     switch (desc->nType) {
     case 3:
         cbBuffer = static_cast<SQLLEN>(desc->nPrecision) + kDecimalSlack;
@@ -205,12 +222,27 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     case 10:
         cbBuffer = kStructBuffer;
         break;
+    case 4:
+    case 5:
+        // Read whole, so that a value the field cannot hold is seen.
+        cType = SQL_C_SBIGINT;
+        cbBuffer = sizeof col->nInteger;
+        break;
     default:
         cbBuffer = desc->lWidth < 0 ? 0 : desc->lWidth;
         if (cbBuffer > kMaxBindSize) cbBuffer = kMaxBindSize;
+        cbField = static_cast<LONG>(cbBuffer);
+        // A text in UTF-8 takes up to four bytes a character before it is
+        // ANSI text in the host's field.
+        if (cType == SQL_C_CHAR && charset == CHARSET_UTF8 && cbBuffer > 0)
+            cbBuffer = (cbBuffer - 1) * static_cast<SQLLEN>(SourceCharBytes(charset)) + 1;
         break;
     }
-    if (desc->nType == 3 || (desc->nType >= 8 && desc->nType <= 10)) {
+    const BOOL ownBuffer = desc->nType == 3 || (desc->nType >= 8 && desc->nType <= 10) ||
+                           (cbField > 0 && cbBuffer > static_cast<SQLLEN>(cbField));
+    LPSTR buffer = nullptr;
+    SQLPOINTER target = pField;
+    if (ownBuffer) {
         buffer = static_cast<LPSTR>(OdbcAlloc(static_cast<size_t>(cbBuffer)));
         if (!buffer) {
             drop(nullptr);
@@ -219,12 +251,7 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         std::memset(buffer, 0, static_cast<size_t>(cbBuffer));
         target = buffer;
     } else if (desc->nType == 4 || desc->nType == 5) {
-        // Read whole, so that a value the field cannot hold is seen.
-        cType = SQL_C_SBIGINT;
         target = &col->nInteger;
-        cbBuffer = sizeof col->nInteger;
-    } else {
-        target = pField;
     }
 
     d.bErrorFetched = FALSE;
@@ -252,6 +279,8 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     col->plLength = plLength;
     col->lpBuffer = buffer;
     col->cbBuffer = cbBuffer;
+    col->charset = cType == SQL_C_CHAR && desc->nType != 3 ? charset : CHARSET_ANSI;
+    col->cbField = cbField;
     return SIF_OK;
 }
 
@@ -265,31 +294,35 @@ SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
     TOdbcColBind* table = FindBinding(hstmt);
     if (!table) return SIF_OK;
 
+    // The row fails with the first integer out of range; the other values
+    // still arrive.
     UINT count = table->Count();
-    int16_t rangeResult = SIF_OK;
     for (UINT i = 0; i < count; ++i) {
         TBoundColumn* col = table->At(i);
+        const BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
         *col->plLength = HostLength(col->cbIndicator);
-        if ((col->nType == 4 || col->nType == 5) && col->cbIndicator != SQL_NULL_DATA) {
+        switch (col->nType) {
+        case 3:
+            if (!isNull) ConvertDecimal(col);
+            break;
+        case 4:
+        case 5:
+            if (isNull) break;
             *col->plLength = col->nType == 4 ? 4 : 2;
-            // The row fails with the first value out of range; the others
-            // still arrive.
-            if (!StoreInteger(col->nType, col->nInteger, col->lpField) && rangeResult == SIF_OK)
-                rangeResult = IntegerOutOfRange(hstmt, col->nCol, col->nInteger);
-        }
-    }
-    for (UINT i = 0; i < count; ++i) {
-        TBoundColumn* col = table->At(i);
-        if (!col->lpBuffer) continue;
-        BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
-        if (col->nType == 3) {
-            if (!isNull) result = ConvertDecimal(col);
-        } else {
+            if (!StoreInteger(col->nType, col->nInteger, col->lpField) && result == SIF_OK)
+                result = IntegerOutOfRange(hstmt, col->nCol, col->nInteger);
+            break;
+        case 8:
+        case 9:
+        case 10:
             // A NULL date leaves an empty field, never the last row's value.
             std::memset(col->lpField, 0, DATETIME_TEXT);
             if (!isNull) DateTimeText(col->nSqlType, col->lpBuffer, col->lpField);
-            result = SIF_OK;
+            break;
+        default:
+            if (!isNull && col->charset != CHARSET_ANSI) ConvertText(col);
+            break;
         }
     }
-    return rangeResult != SIF_OK ? rangeResult : result;
+    return result;
 }

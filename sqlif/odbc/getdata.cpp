@@ -3,6 +3,7 @@
 // more bytes than the caller gave.
 #include <cstring>
 
+#include "charset.h"
 #include "odbcint.h"
 #include "packed.h"
 #include "sqlerror.h"
@@ -60,9 +61,29 @@ int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
 SQLDRV_API GETCHARDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer, LONG cbBuffer) {
     int16_t sqlType;
     SqlTypeOf(hstmt, nCol, &sqlType);
+    const SQLSMALLINT cType = CTypeOf(1, sqlType);
+    TStmtDesc* desc = FindDescription(hstmt);
+    const TCharset charset = desc && cType == SQL_C_CHAR ? desc->charset : CHARSET_ANSI;
     SQLRETURN rc = SQL_SUCCESS;
-    int16_t result = Read(hstmt, nCol, CTypeOf(1, sqlType), lpBuffer, cbBuffer, &rc);
-    if (result == SIF_OK && rc == SQL_SUCCESS_WITH_INFO) return SIF_TRUNCATED;
+    if (charset == CHARSET_ANSI || !lpBuffer || cbBuffer <= 0) {
+        int16_t result = Read(hstmt, nCol, cType, lpBuffer, cbBuffer, &rc);
+        if (result == SIF_OK && rc == SQL_SUCCESS_WITH_INFO) return SIF_TRUNCATED;
+        return result;
+    }
+    // The source's text, in room for as many characters as the buffer
+    // takes, then ANSI text into it.
+    const size_t cbSource = (static_cast<size_t>(cbBuffer) - 1) * SourceCharBytes(charset) + 1;
+    char local[1024];
+    LPSTR source = cbSource <= sizeof local ? local : static_cast<LPSTR>(OdbcAlloc(cbSource));
+    if (!source) return SIF_NO_MEMORY;
+    int16_t result = Read(hstmt, nCol, cType, source, static_cast<SQLLEN>(cbSource), &rc);
+    if (result == SIF_OK) {
+        source[cbSource - 1] = '\0';
+        BOOL cut = FALSE;
+        ToAnsi(charset, source, std::strlen(source), lpBuffer, static_cast<size_t>(cbBuffer), &cut);
+        if (cut || rc == SQL_SUCCESS_WITH_INFO) result = SIF_TRUNCATED;
+    }
+    if (source != local) OdbcFree(source);
     return result;
 }
 

@@ -51,8 +51,10 @@ SQLDRV_API TERMINATEDLL(void) {
 SQLDRV_API ALLOCDBC(HSQLDBC FAR* phdbc) {
     SetContext(nullptr, nullptr);
     if (!phdbc) return SIF_INVALID_HANDLE;
-    SQLHDBC* cell = NewCell<SQLHDBC>();
+    auto* cell = static_cast<TDbcCell*>(OdbcAlloc(sizeof(TDbcCell)));
     if (!cell) return SIF_NO_MEMORY;
+    cell->dbc = SQL_NULL_HDBC;
+    cell->charset = CHARSET_UTF8;
     *phdbc = cell;
     return SIF_OK;
 }

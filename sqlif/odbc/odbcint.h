@@ -14,9 +14,20 @@
 
 #include "odbcapi.h"
 
-// A connection cell holds the ODBC connection handle; a statement cell the
-// ODBC statement handle, null while it holds no statement.
-inline SQLHDBC FAR* DbcCell(HSQLDBC hdbc) { return static_cast<SQLHDBC*>(hdbc); }
+// The character sets a data source may speak (charset.h).
+enum TCharset : int16_t { CHARSET_UTF8, CHARSET_ANSI, CHARSET_LATIN1 };
+
+// A connection cell holds the ODBC connection handle, and the character
+// set of the data source connected; a statement cell the ODBC statement
+// handle, null while it holds no statement.
+struct TDbcCell {
+    SQLHDBC dbc;
+    TCharset charset;
+};
+inline SQLHDBC FAR* DbcCell(HSQLDBC hdbc) { return &static_cast<TDbcCell*>(hdbc)->dbc; }
+inline TCharset CharsetOf(HSQLDBC hdbc) {
+    return hdbc ? static_cast<TDbcCell*>(hdbc)->charset : CHARSET_UTF8;
+}
 inline SQLHSTMT FAR* StmtCell(HSQLSTMT hstmt) { return static_cast<SQLHSTMT*>(hstmt); }
 inline SQLHDBC DbcOf(HSQLDBC hdbc) { return hdbc ? *DbcCell(hdbc) : SQL_NULL_HDBC; }
 inline SQLHSTMT StmtOf(HSQLSTMT hstmt) { return hstmt ? *StmtCell(hstmt) : SQL_NULL_HSTMT; }
@@ -43,6 +54,7 @@ struct TStmtDesc {
     HSQLSTMT hstmt;
     UINT nCols;
     TColumnDesc FAR* pCols; // nCols records, owned
+    TCharset charset;       // of the connection that ran the statement
 };
 
 // A column bound by BINDCOLUMN: where ODBC puts the value and its length
@@ -61,6 +73,8 @@ struct TBoundColumn {
     SQLLEN cbBuffer;
     SQLLEN cbIndicator;
     SQLBIGINT nInteger; // an integer column's value, checked against its field
+    TCharset charset;   // a text column's, converted from its bind buffer
+    LONG cbField;       // the host field's size, for a converted text
 };
 
 // A statement's binding table: the columns in the order of their first
@@ -131,8 +145,9 @@ ODBC_INTERNAL void RemoveDescription(HSQLSTMT hstmt);
 // A column's record: -3 without a description, -9 for a column outside
 // 1 to the column count.
 ODBC_INTERNAL int16_t FindColumn(HSQLSTMT hstmt, UINT nCol, TColumnDesc FAR* FAR* ppCol);
-// Describes the statement's result set, replacing an earlier description.
-ODBC_INTERNAL int16_t BuildDescription(HSQLSTMT hstmt);
+// Describes the statement's result set, replacing an earlier description;
+// the connection gives the character set of its names and texts.
+ODBC_INTERNAL int16_t BuildDescription(HSQLSTMT hstmt, HSQLDBC hdbc);
 // The interface column type and the width of an ODBC SQL type.
 ODBC_INTERNAL void MapSqlType(int16_t nSqlType, SQLULEN precision, UINT FAR* pnType,
                               LONG FAR* plWidth);

@@ -6,6 +6,8 @@
 
 #include "sqlerror.h"
 
+#include "charset.h"
+
 int16_t FetchError() {
     TOdbcDriver& d = Driver();
     d.nErrorClass = 0;
@@ -29,6 +31,9 @@ int16_t FetchError() {
         return MapReturn(rc);
     }
     d.lpszMessage[ERROR_MESSAGE_BUFFER - 1] = '\0';
+    // The data source's own texts come in its character set.
+    ToAnsi(CharsetOf(d.ctxDbc), d.lpszMessage, std::strlen(d.lpszMessage), d.lpszMessage,
+           ERROR_MESSAGE_BUFFER);
     d.szState[sizeof d.szState - 1] = '\0';
     d.bErrorFetched = TRUE;
     if (d.szState[0] == '\0' || std::strncmp(d.szState, "00", 2) == 0)

@@ -11,6 +11,7 @@
 #include <dbinfoini.h>
 #include <doformat.h>
 
+#include "charset.h"
 #include "sqlerror.h"
 
 namespace {
@@ -294,13 +295,36 @@ SQLUSMALLINT ConvertInfo(UINT nType) {
     }
 }
 
+// A letter of the ANSI code page: A to Z, a to z, and the accented and
+// other letters of Windows 1252.
+BOOL IsLetter(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) return std::isalpha(b) != 0;
+    switch (b) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+        return TRUE;
+    default:
+        return b >= 0xC0 && b != 0xD7 && b != 0xF7;
+    }
+}
+
 // A plain identifier: a letter or "_" first, then letters, digits, "_",
 // "$" and "#".  Names go into the statement text as they stand, so nothing
 // else may reach it.
 BOOL IsIdentifier(LPCSTR p, LPCSTR end) {
-    if (p == end || !(std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')) return FALSE;
+    if (p == end || !(IsLetter(*p) || *p == '_')) return FALSE;
     for (++p; p != end; ++p)
-        if (!(std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '$' || *p == '#'))
+        if (!(IsLetter(*p) || std::isdigit(static_cast<unsigned char>(*p)) || *p == '_' ||
+              *p == '$' || *p == '#'))
             return FALSE;
     return TRUE;
 }
@@ -320,6 +344,7 @@ void FreeColumn(TColumnDef& col) {
     OdbcFree(col.lpszName);
     OdbcFree(col.lpszTypeName);
     OdbcFree(col.lpConvertBuffer);
+    OdbcFree(col.lpSourceText);
     std::memset(&col, 0, sizeof col);
     col.fParams = 1;
 }
@@ -614,8 +639,11 @@ SQLDRV_API COMMITROW(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow) {
         if (result == SIF_OK) result = SETUPHSTMT(hdbc, r->hstmt);
         if (result == SIF_OK) {
             SetContext(r->hstmt, hdbc);
-            result = MapReturn(Odbc().Prepare(
-                StmtOf(r->hstmt), reinterpret_cast<SQLCHAR*>(r->pText->lpszText), SQL_NTS));
+            LPSTR text = SourceCopy(CharsetOf(hdbc), r->pText->lpszText);
+            result = text ? MapReturn(Odbc().Prepare(StmtOf(r->hstmt),
+                                                     reinterpret_cast<SQLCHAR*>(text), SQL_NTS))
+                          : SIF_NO_MEMORY;
+            OdbcFree(text);
         }
         if (result != SIF_OK) {
             // Prepared again on the next call.
@@ -643,9 +671,17 @@ SQLDRV_API COMMITROW(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow) {
         }
         BOOL bNull = col.fNull || !col.lpValue;
         col.cbIndicator = bNull ? SQL_NULL_DATA : SQL_NTS;
+        LPVOID value = col.lpValue;
+        // A text of the host's goes to the data source in its character set.
+        if (!bNull && cType == SQL_C_CHAR && !col.fConvert && Converts(CharsetOf(hdbc))) {
+            OdbcFree(col.lpSourceText);
+            col.lpSourceText = SourceCopy(CharsetOf(hdbc), static_cast<LPCSTR>(col.lpValue));
+            if (!col.lpSourceText) return SIF_NO_MEMORY;
+            value = col.lpSourceText;
+        }
         result = MapReturn(Odbc().BindParameter(
             StmtOf(r->hstmt), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType,
-            col.nSqlType, size, digits, bNull ? nullptr : col.lpValue, 0,
+            col.nSqlType, size, digits, bNull ? nullptr : value, 0,
             bNull || cType == SQL_C_CHAR ? &col.cbIndicator : nullptr));
         if (result != SIF_OK) ShowError("CommitRow");
     }

@@ -31,16 +31,19 @@ inline std::string SqliteDriver() {
 // The test's own data sources, beside the system data sources of the run
 // (the PostgreSQL server's among them): KJ_TEST, SQLite; KJ_BIGINT, SQLite
 // with its integers reported as SQL_BIGINT; KJ_NOWHERE, a SQLite file in a
-// folder that does not exist.  The drivers keep what they read of a data
+// folder that does not exist; KJ_ANSI, SQLite keeping the host's ANSI texts;
+// KJ_ODDSET, SQLite in a character set not known.  The drivers keep what they read of a data
 // source for the life of the process, so the sources are the same for
 // every test, and each test names its own file in the connection string.
 inline void WriteDataSources() {
     const std::string driver = "Driver=" + SqliteDriver() + "\n";
-    win16test::WriteFile("odbc.ini",
-                         "[KJ_TEST]\n" + driver + "Database=:memory:\nTimeout=5000\n\n" +
-                             "[KJ_BIGINT]\n" + driver + "Database=:memory:\nBigInt=1\n\n" +
-                             "[KJ_NOWHERE]\n" + driver +
-                             "Database=/nonexistent/kj-odbc-test/test.db\nNoCreat=1\n\n");
+    win16test::WriteFile(
+        "odbc.ini", "[KJ_TEST]\n" + driver + "Database=:memory:\nTimeout=5000\n\n" +
+                        "[KJ_BIGINT]\n" + driver + "Database=:memory:\nBigInt=1\n\n" +
+                        "[KJ_NOWHERE]\n" + driver +
+                        "Database=/nonexistent/kj-odbc-test/test.db\nNoCreat=1\n\n" +
+                        "[KJ_ANSI]\n" + driver + "Database=:memory:\nKJCharset=Windows-1252\n\n" +
+                        "[KJ_ODDSET]\n" + driver + "Database=:memory:\nKJCharset=EBCDIC\n\n");
     setenv("ODBCINI", (win16test::WindowsDir() + "/odbc.ini").c_str(), 1);
 }
 
