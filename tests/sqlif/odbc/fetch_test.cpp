@@ -456,7 +456,7 @@ TEST_P(DecimalTexts, AreReadUnderACommaLocale) {
     locale_t comma = static_cast<locale_t>(0);
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
         if ((comma = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0)))) break;
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)";
+    if (!comma) KJ_MISSING("no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)");
     const bool pg = db() == Db::Postgres;
     ASSERT_EQ(s.Run(CreateTable(db(), "money (amount DECIMAL(9,2))")), 0);
     ASSERT_EQ(s.Run("INSERT INTO money VALUES (1234.5)"), 0);

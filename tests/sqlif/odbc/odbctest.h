@@ -9,6 +9,9 @@
 #include <win16test.h>
 
 #include <gtest/gtest.h>
+#include <require.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,11 +63,18 @@ inline std::string ConnectString(Db db) {
     return db == Db::Sqlite ? SqliteFile() : "DSN=" + Env("KJ_PG_DSN");
 }
 
+// Why the SQLite driver cannot be used, or empty.
+inline std::string SqliteMissing() {
+    if (access(SqliteDriver().c_str(), R_OK) != 0)
+        return "the SQLite ODBC driver " + SqliteDriver() + " is not installed (libsqliteodbc)";
+    return "";
+}
+
 // Why the database cannot be used in this run, or empty.
 inline std::string Unavailable(Db db) {
     if (db == Db::Postgres && Env("KJ_PG_DSN").empty())
         return "no PostgreSQL server in this run: scripts/test starts one (start_services)";
-    return "";
+    return db == Db::Sqlite ? SqliteMissing() : "";
 }
 
 // The SQL of a table that lives as long as the connection.
@@ -222,6 +232,8 @@ inline const TOdbcApi& ScriptedApi() {
 class OdbcTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The test's own data sources are SQLite's.
+        if (!SqliteMissing().empty()) KJ_MISSING(SqliteMissing());
         app = new THostApp("ODBCTEST", GetModuleHandle(nullptr), 0, "", 1);
         // The handle of the main window the driver's prompt belongs to.
         if (app->MainWindow && !app->MainWindow->HWindow) app->MainWindow->HWindow = 0x2A0;
@@ -230,6 +242,7 @@ protected:
         ASSERT_EQ(INITIALIZEDLL(), 0);
     }
     void TearDown() override {
+        if (!app) return;
         TERMINATEDLL();
         SetOdbcApi(nullptr);
         if (app->MainWindow && app->MainWindow->HWindow == 0x2A0) app->MainWindow->HWindow = 0;
@@ -245,7 +258,7 @@ class DbTest : public OdbcTest, public testing::WithParamInterface<Db> {
 protected:
     void SetUp() override {
         std::string why = Unavailable(GetParam());
-        if (!why.empty()) GTEST_SKIP() << why;
+        if (!why.empty()) KJ_MISSING(why);
         OdbcTest::SetUp();
     }
     void TearDown() override {
