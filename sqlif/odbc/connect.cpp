@@ -1,6 +1,7 @@
 // Connecting to a data source that ODBC lists, and disconnecting.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "charset.h"
@@ -12,6 +13,29 @@ namespace {
 const UINT kNameBuffer = 50;
 const UINT kLoginTimeOutInfo = 27;
 const UINT kDefaultLoginTimeOut = 30;
+
+// A data source that ODBC does not list: -25, with a report that names it
+// and the files the driver manager reads it from.
+int16_t NotListed(LPCSTR lpszName, size_t nameLength) {
+    const char* user = std::getenv("ODBCINI");
+    const char* home = std::getenv("HOME");
+    const char* system = std::getenv("ODBCSYSINI");
+    char userFile[200], systemFile[200], text[ERROR_MESSAGE_BUFFER];
+    if (user && *user)
+        std::snprintf(userFile, sizeof userFile, "%s (ODBCINI)", user);
+    else
+        std::snprintf(userFile, sizeof userFile, "%s/.odbc.ini (ODBCINI is not set)",
+                      home ? home : "~");
+    std::snprintf(systemFile, sizeof systemFile, "%s/odbc.ini%s",
+                  system && *system ? system : "/etc", system && *system ? " (ODBCSYSINI)" : "");
+    std::snprintf(text, sizeof text,
+                  "The data source '%.*s' is not listed in %s or %s: data source names are "
+                  "compared exactly, letter case and all",
+                  static_cast<int>(nameLength > 60 ? 60 : nameLength), lpszName, userFile,
+                  systemFile);
+    ReportError("IM002", text);
+    return SIF_NOT_LISTED;
+}
 
 } // namespace
 
@@ -25,10 +49,10 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     // "DSN=name;...": the name runs from the fifth character to the first
     // semicolon; one that does not fit the listing's buffer cannot be listed.
     size_t length = std::strlen(lpszConnect);
-    if (length < 4) return SIF_NOT_LISTED;
+    if (length < 4) return NotListed("", 0);
     LPCSTR lpszName = lpszConnect + 4;
     size_t nameLength = std::strcspn(lpszName, ";");
-    if (nameLength >= kNameBuffer) return SIF_NOT_LISTED;
+    if (nameLength >= kNameBuffer) return NotListed(lpszName, nameLength);
     char szWanted[kNameBuffer];
     std::memcpy(szWanted, lpszName, nameLength);
     szWanted[nameLength] = '\0';
@@ -38,7 +62,7 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     for (UINT direction = 1;; direction = 2) {
         int16_t result = GETDATASOURCES(direction, szName, kNameBuffer, &cbName, szDescription,
                                         kNameBuffer, &cbDescription);
-        if (result == SIF_NO_DATA) return SIF_NOT_LISTED;
+        if (result == SIF_NO_DATA) return NotListed(szWanted, nameLength);
         if (result != SIF_OK) return result;
         // A name cut to the buffer is not the one asked for.
         if (cbName == static_cast<int16_t>(nameLength) && std::strcmp(szName, szWanted) == 0) break;

@@ -34,6 +34,19 @@ TEST_F(Connect, TheDataSourceMustBeListedUnderExactlyItsName) {
     }
 }
 
+// A data source that is not listed is a set-up error that says what to
+// do: the report names the source and the odbc.ini files read.
+TEST_F(Connect, ANameNotListedIsReportedWithTheFilesRead) {
+    for (const char* text : {"DSN=NOSUCHSOURCE;UID=x", "DSN=kj_test"}) {
+        Session s;
+        EXPECT_EQ(s.Connect(text), SIF_NOT_LISTED);
+        const std::string error = Session::Error();
+        const std::string name = std::string(text + 4).substr(0, std::strcspn(text + 4, ";"));
+        EXPECT_NE(error.find("'" + name + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find(Env("ODBCINI") + " (ODBCINI)"), std::string::npos) << error;
+    }
+}
+
 TEST_F(Connect, AMissingRecordOrStringIsAMissingArgument) {
     HSQLDBC hdbc = nullptr;
     ASSERT_EQ(ALLOCDBC(&hdbc), 0);
