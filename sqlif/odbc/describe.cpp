@@ -47,52 +47,52 @@ void MapSqlType(int16_t nSqlType, SQLULEN precision, UINT FAR* pnType, LONG FAR*
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_LONGVARBINARY:
-        type = 2;
+        type = SQLCOL_VARTEXT;
         width = textWidth;
         break;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-        type = 3;
+        type = SQLCOL_DECIMAL;
         width = static_cast<LONG>((precision & 0xFFFF) / 2 + 1);
         break;
     case SQL_INTEGER:
     case SQL_BIGINT:
-        type = 4;
+        type = SQLCOL_LONG;
         width = 4;
         break;
     case SQL_SMALLINT:
     case SQL_TINYINT:
-        type = 5;
+        type = SQLCOL_INTEGER;
         width = 2;
         break;
     case SQL_BIT:
         // Read as a 16-bit integer, which needs its two bytes.
-        type = 5;
+        type = SQLCOL_INTEGER;
         width = textWidth < 2 ? 2 : textWidth;
         break;
     case SQL_REAL:
-        type = 6;
+        type = SQLCOL_FLOAT;
         width = 4;
         break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        type = 7;
+        type = SQLCOL_DOUBLE;
         width = 8;
         break;
     case SQL_TIMESTAMP:
-        type = 8;
+        type = SQLCOL_DATETIME;
         width = DATETIME_TEXT;
         break;
     case SQL_DATE:
-        type = 9;
+        type = SQLCOL_DATE;
         width = DATETIME_TEXT;
         break;
     case SQL_TIME:
-        type = 10;
+        type = SQLCOL_TIME;
         width = DATETIME_TEXT;
         break;
     default: // SQL_CHAR, SQL_BINARY, SQL_VARBINARY and the types not named
-        type = 1;
+        type = SQLCOL_FIXEDTEXT;
         width = textWidth;
         break;
     }

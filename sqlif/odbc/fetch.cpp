@@ -116,21 +116,21 @@ void RemoveBinding(HSQLSTMT hstmt) {
 
 SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType) {
     switch (nType) {
-    case 3:
+    case SQLCOL_DECIMAL:
         return SQL_C_CHAR;
-    case 4:
+    case SQLCOL_LONG:
         return SQL_C_SLONG;
-    case 5:
+    case SQLCOL_INTEGER:
         return SQL_C_SSHORT;
-    case 6:
+    case SQLCOL_FLOAT:
         return SQL_C_FLOAT;
-    case 7:
+    case SQLCOL_DOUBLE:
         return SQL_C_DOUBLE;
-    case 8:
+    case SQLCOL_DATETIME:
         return SQL_C_TIMESTAMP;
-    case 9:
+    case SQLCOL_DATE:
         return SQL_C_DATE;
-    case 10:
+    case SQLCOL_TIME:
         return SQL_C_TIME;
     default:
         return IsBinary(nSqlType) ? SQL_C_BINARY : SQL_C_CHAR;
@@ -138,7 +138,7 @@ SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType) {
 }
 
 BOOL StoreInteger(UINT nType, SQLBIGINT value, void FAR* pField) {
-    if (nType == 5) {
+    if (nType == SQLCOL_INTEGER) {
         if (value < INT16_MIN || value > INT16_MAX) return FALSE;
         int16_t v = static_cast<int16_t>(value);
         std::memcpy(pField, &v, sizeof v);
@@ -214,16 +214,16 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     LONG cbField = 0;
     SQLLEN cbBuffer;
     switch (desc->nType) {
-    case 3:
+    case SQLCOL_DECIMAL:
         cbBuffer = static_cast<SQLLEN>(desc->nPrecision) + kDecimalSlack;
         break;
-    case 8:
-    case 9:
-    case 10:
+    case SQLCOL_DATETIME:
+    case SQLCOL_DATE:
+    case SQLCOL_TIME:
         cbBuffer = kStructBuffer;
         break;
-    case 4:
-    case 5:
+    case SQLCOL_LONG:
+    case SQLCOL_INTEGER:
         // Read whole, so that a value the field cannot hold is seen.
         cType = SQL_C_SBIGINT;
         cbBuffer = sizeof col->nInteger;
@@ -238,7 +238,8 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
             cbBuffer = (cbBuffer - 1) * static_cast<SQLLEN>(SourceCharBytes(charset)) + 1;
         break;
     }
-    const BOOL ownBuffer = desc->nType == 3 || (desc->nType >= 8 && desc->nType <= 10) ||
+    const BOOL ownBuffer = desc->nType == SQLCOL_DECIMAL ||
+                           (desc->nType >= SQLCOL_DATETIME && desc->nType <= SQLCOL_TIME) ||
                            (cbField > 0 && cbBuffer > static_cast<SQLLEN>(cbField));
     LPSTR buffer = nullptr;
     SQLPOINTER target = pField;
@@ -250,7 +251,7 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         }
         std::memset(buffer, 0, static_cast<size_t>(cbBuffer));
         target = buffer;
-    } else if (desc->nType == 4 || desc->nType == 5) {
+    } else if (desc->nType == SQLCOL_LONG || desc->nType == SQLCOL_INTEGER) {
         target = &col->nInteger;
     }
 
@@ -279,7 +280,7 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     col->plLength = plLength;
     col->lpBuffer = buffer;
     col->cbBuffer = cbBuffer;
-    col->charset = cType == SQL_C_CHAR && desc->nType != 3 ? charset : CHARSET_ANSI;
+    col->charset = cType == SQL_C_CHAR && desc->nType != SQLCOL_DECIMAL ? charset : CHARSET_ANSI;
     col->cbField = cbField;
     return SIF_OK;
 }
@@ -302,19 +303,19 @@ SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
         const BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
         *col->plLength = HostLength(col->cbIndicator);
         switch (col->nType) {
-        case 3:
+        case SQLCOL_DECIMAL:
             if (!isNull) ConvertDecimal(col);
             break;
-        case 4:
-        case 5:
+        case SQLCOL_LONG:
+        case SQLCOL_INTEGER:
             if (isNull) break;
-            *col->plLength = col->nType == 4 ? 4 : 2;
+            *col->plLength = col->nType == SQLCOL_LONG ? 4 : 2;
             if (!StoreInteger(col->nType, col->nInteger, col->lpField) && result == SIF_OK)
                 result = IntegerOutOfRange(hstmt, col->nCol, col->nInteger);
             break;
-        case 8:
-        case 9:
-        case 10:
+        case SQLCOL_DATETIME:
+        case SQLCOL_DATE:
+        case SQLCOL_TIME:
             // A NULL date leaves an empty field, never the last row's value.
             std::memset(col->lpField, 0, DATETIME_TEXT);
             if (!isNull) DateTimeText(col->nSqlType, col->lpBuffer, col->lpField);

@@ -61,7 +61,7 @@ int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
 SQLDRV_API GETCHARDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer, LONG cbBuffer) {
     int16_t sqlType;
     SqlTypeOf(hstmt, nCol, &sqlType);
-    const SQLSMALLINT cType = CTypeOf(1, sqlType);
+    const SQLSMALLINT cType = CTypeOf(SQLCOL_FIXEDTEXT, sqlType);
     TStmtDesc* desc = FindDescription(hstmt);
     const TCharset charset = desc && cType == SQL_C_CHAR ? desc->charset : CHARSET_ANSI;
     SQLRETURN rc = SQL_SUCCESS;
@@ -92,7 +92,9 @@ SQLDRV_API GETDATETIMEDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer) {
     int16_t result = SqlTypeOf(hstmt, nCol, &sqlType);
     if (result != SIF_OK) return result;
     if (!lpBuffer) return SIF_INVALID_HANDLE;
-    UINT type = sqlType == SQL_DATE ? 9 : sqlType == SQL_TIME ? 10 : 8;
+    UINT type = sqlType == SQL_DATE   ? SQLCOL_DATE
+                : sqlType == SQL_TIME ? SQLCOL_TIME
+                                      : SQLCOL_DATETIME;
     SQL_TIMESTAMP_STRUCT ts;
     std::memset(&ts, 0, sizeof ts);
     result = Read(hstmt, nCol, CTypeOf(type, sqlType), &ts, sizeof ts);
@@ -122,9 +124,9 @@ SQLDRV_API GETDOUBLEDATA(HSQLSTMT hstmt, UINT nCol, double FAR* pdValue) {
 }
 
 SQLDRV_API GETINTEGERDATA(HSQLSTMT hstmt, UINT nCol, int16_t FAR* piValue) {
-    return ReadInteger(hstmt, nCol, 5, piValue);
+    return ReadInteger(hstmt, nCol, SQLCOL_INTEGER, piValue);
 }
 
 SQLDRV_API GETLONGDATA(HSQLSTMT hstmt, UINT nCol, LONG FAR* plValue) {
-    return ReadInteger(hstmt, nCol, 4, plValue);
+    return ReadInteger(hstmt, nCol, SQLCOL_LONG, plValue);
 }
