@@ -100,9 +100,15 @@ BOOL TOdbcColBind::Append(TBoundColumn FAR* pColumn) {
     return pColumns && pColumns->insert(pColumn) >= 0;
 }
 
+// Each fetch asks for its statement's table: the one found last is kept at
+// hand, so that a fetch loop does not search the registry row by row.
 TOdbcColBind FAR* FindBinding(HSQLSTMT hstmt) {
+    TOdbcDriver& d = Driver();
+    if (d.pLastBinding && d.pLastBinding->hstmt == hstmt) return d.pLastBinding;
     ccIndex i = BindingIndex(hstmt);
-    return i < 0 ? nullptr : static_cast<TOdbcColBind*>(Driver().pBindings->at(i));
+    if (i < 0) return nullptr;
+    d.pLastBinding = static_cast<TOdbcColBind*>(d.pBindings->at(i));
+    return d.pLastBinding;
 }
 
 void RemoveBinding(HSQLSTMT hstmt) {
@@ -110,6 +116,7 @@ void RemoveBinding(HSQLSTMT hstmt) {
     if (i < 0) return;
     TObjectCollection* bindings = Driver().pBindings;
     auto* table = static_cast<TOdbcColBind*>(bindings->at(i));
+    if (Driver().pLastBinding == table) Driver().pLastBinding = nullptr;
     bindings->atRemove(i);
     delete table;
 }
@@ -167,10 +174,36 @@ void DateTimeText(int16_t nSqlType, const void FAR* lpStruct, LPSTR lpszText) {
         year = month = day = 0;
         fraction = 0;
     }
-    // Values out of their ranges make a longer text, which is cut to the field.
+    // "%04u-%02u-%02u %02u:%02u:%02u.%06lu" without the runtime's
+    // formatting, which would cost more than the fetch; values out of their
+    // ranges make a longer text, which is cut to the field.
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%06lu", year, month, day, hour,
-                  minute, second, fraction / 1000);
+    char* p = text;
+    auto put = [&p](unsigned long value, int width) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (; width > n; --width)
+            *p++ = '0';
+        while (n > 0)
+            *p++ = digits[--n];
+    };
+    put(year, 4);
+    *p++ = '-';
+    put(month, 2);
+    *p++ = '-';
+    put(day, 2);
+    *p++ = ' ';
+    put(hour, 2);
+    *p++ = ':';
+    put(minute, 2);
+    *p++ = ':';
+    put(second, 2);
+    *p++ = '.';
+    put(fraction / 1000, 6);
     std::memcpy(lpszText, text, DATETIME_TEXT - 1);
     lpszText[DATETIME_TEXT - 1] = '\0';
 }

@@ -29,6 +29,7 @@ SQLDRV_API TERMINATEDLL(void) {
     SetContext(nullptr, nullptr);
     delete d.pBindings;
     d.pBindings = nullptr;
+    d.pLastBinding = nullptr;
     while (d.pPending && d.pPending->getCount() > 0)
         DiscardPending(static_cast<TPendingExec*>(d.pPending->at(0))->hstmt);
     delete d.pPending;

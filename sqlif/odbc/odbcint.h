@@ -106,6 +106,7 @@ private:
 struct TOdbcDriver {
     SQLHENV henv;
     TObjectCollection FAR* pBindings; // TOdbcColBind per bound statement
+    TOdbcColBind FAR* pLastBinding;   // the one found last, or null
     TNSCollection FAR* pPending;      // TPendingExec, made on first use
     TNSCollection FAR* pDescriptions; // TStmtDesc, made on first use
     // The latest call's statement and connection cells, for the error report.
