@@ -84,8 +84,10 @@ UINT ApplicationInstance() {
 // Why the latest driver did not load, for the error report of an object
 // without a driver.
 char szLoadFailure[512] = "";
+int16_t nLoadFailureType = 0;
 
-void NoteLoadFailure(LPCSTR lpszFile, HINSTANCE code) {
+void NoteLoadFailure(int16_t nType, LPCSTR lpszFile, HINSTANCE code) {
+    nLoadFailureType = nType;
     char folder[300] = "";
     int n = GetModuleFileName(static_cast<HINSTANCE>(ApplicationInstance()), folder, sizeof folder);
     if (n <= 0 || n >= static_cast<int>(sizeof folder) - 1) folder[0] = '\0';
@@ -106,7 +108,9 @@ void NoteLoadFailure(LPCSTR lpszFile, HINSTANCE code) {
 
 } // namespace
 
-LPSTR LoadFailure() { return szLoadFailure[0] ? szLoadFailure : nullptr; }
+LPSTR LoadFailure(int16_t nType) {
+    return szLoadFailure[0] && nType == nLoadFailureType ? szLoadFailure : nullptr;
+}
 
 TSqlIF::TSqlIF(int16_t nType, int16_t FAR& status)
     : nInterfaceType(nType), hDriverLib(0), lpfnDriver{} {
@@ -135,11 +139,11 @@ void TSqlIF::ReleaseDriver() {
         p = nullptr;
 }
 
-int16_t TSqlIF::LoadAndInitLib(int16_t, LPCSTR lpszFile) {
+int16_t TSqlIF::LoadAndInitLib(int16_t nType, LPCSTR lpszFile) {
     HINSTANCE h = LOADTABULONLIB(lpszFile, ApplicationInstance());
     if (h < kMinModule) {
         hDriverLib = 0;
-        NoteLoadFailure(lpszFile, h);
+        NoteLoadFailure(nType, lpszFile, h);
         return SIF_LOAD_FAILED;
     }
     hDriverLib = h;

@@ -223,8 +223,8 @@ int16_t TSqlIF::GetSQLError(LPSTR FAR* ppMsg, int16_t FAR* piErr, LONG FAR* plDB
     auto* fn = DRIVER_ENTRY(GETSQLERROR);
     if (!fn) {
         // Without a driver, the report says why it did not load.
-        if (!hDriverLib && LoadFailure()) {
-            if (ppMsg) *ppMsg = LoadFailure();
+        if (!hDriverLib && LoadFailure(nInterfaceType)) {
+            if (ppMsg) *ppMsg = LoadFailure(nInterfaceType);
             if (piErr) *piErr = -1;
             if (plDBErr) *plDBErr = 0;
         }

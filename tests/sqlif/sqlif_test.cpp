@@ -86,12 +86,12 @@ TEST_F(GetSqlIfObject, ALoadFailureNamesTheFolderLookedIn) {
     EXPECT_EQ(dbErr, 0);
     EXPECT_EQ(none.GetSQLError(nullptr, nullptr, nullptr), -5);
 
-    // A driver that loads has its own report.
-    TSqlIF loaded(SQLIF_DBLIB, status);
-    ASSERT_EQ(status, 0);
+    // Another object without a driver has nothing of it to report.
+    TSqlIF other(9, status);
+    ASSERT_EQ(status, -6);
     msg = nullptr;
-    loaded.GetSQLError(&msg, &err, &dbErr);
-    EXPECT_TRUE(msg == nullptr || std::string(msg).find("KJ_UNIF.DLL") == std::string::npos);
+    EXPECT_EQ(other.GetSQLError(&msg, &err, &dbErr), -5);
+    EXPECT_EQ(msg, nullptr);
 }
 
 // The driver still starts, then is ended and unloaded with the object.
