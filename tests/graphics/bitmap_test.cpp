@@ -4,10 +4,10 @@
 #include <applicat.h>
 #include <bitmap.h>
 #include <gtest/gtest.h>
-#include <require.h>
 #include <memorybuf.h>
 #include <options.h>
 #include <port.h>
+#include <require.h>
 #include <shapes.h>
 #include <space.h>
 #include <win16test.h>

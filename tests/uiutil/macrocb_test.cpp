@@ -1,9 +1,9 @@
 // The macro engine's callbacks: recorded errors, and serial dates built and
 // taken apart, checked against Python's datetime.
 #include <gtest/gtest.h>
-#include <require.h>
 #include <hostapp.h>
 #include <macrocb.h>
+#include <require.h>
 #include <win16test.h>
 
 #include <unistd.h>

@@ -1,5 +1,5 @@
-#include <unistd.h>
 #include <require.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>

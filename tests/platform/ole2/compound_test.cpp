@@ -2,8 +2,8 @@
 // hand from the format's description, or changed by olefile, are read
 // here; damaged files fail cleanly.
 #include <gtest/gtest.h>
-#include <require.h>
 #include <ole2.h>
+#include <require.h>
 #include <win16test.h>
 
 #include <cstring>
