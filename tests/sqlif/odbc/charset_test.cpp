@@ -203,6 +203,20 @@ TEST_P(Charset, AnsiTextsAreKeptInUtf8) {
     char name[32];
     ASSERT_EQ(GETCOLNAME(h, 1, name, sizeof name), 0);
     EXPECT_STRCASEEQ(name, kGruesseAnsi);
+
+    // And the rows read back through the driver are the host's texts.
+    ASSERT_EQ(ENDSQL(h), 0);
+    ASSERT_EQ(
+        EXECUTESQL(
+            s.hdbc,
+            ("SELECT " + std::string(kGruesseAnsi) + " FROM " + table + " ORDER BY seq").c_str(),
+            h),
+        0);
+    for (const char* text : {kMuellerAnsi, kGruesseAnsi, kEuroAnsi}) {
+        ASSERT_EQ(GETNEXT(h), 0);
+        ASSERT_EQ(GETCHARDATA(h, 1, name, sizeof name), 0);
+        EXPECT_STREQ(name, text);
+    }
 }
 
 // The data source's error texts arrive as ANSI text too.
