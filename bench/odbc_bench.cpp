@@ -1,13 +1,16 @@
 // GETNEXT over 100 000 rows of an SQLite table (integers, doubles,
 // decimals, text, timestamps) beside a bare SQLFetch loop with the same
-// bindings, and GetNext through the interface object with the trace log
-// off and on.  Each iteration runs the query and fetches every row.
+// bindings, alone and with the same conversions of each row, and GetNext
+// through the interface object with the trace log off and on.  Each
+// iteration runs the query and fetches every row.
 //
 // SQLite's driver reports DECIMAL columns as text; the driver's table of
 // ODBC calls describes that column as DECIMAL(12,2), so its values take
 // the road of packed decimals.
+#include <charset.h>
 #include <hostapp.h>
 #include <odbcint.h>
+#include <packed.h>
 #include <sqlif.h>
 #include <win16test.h>
 
@@ -138,34 +141,72 @@ BenchDb& Db() {
     return db;
 }
 
-void BM_BareSQLFetch(benchmark::State& state) {
-    BenchDb& db = Db();
-    SQLHDBC dbc = DbcOf(db.hdbc);
-    SQLHSTMT stmt;
-    SQLAllocStmt(dbc, &stmt);
-    SQLINTEGER n;
+// The bare loop binds as GETNEXT binds: integers whole, the decimal as
+// text of its precision and more, the name in room for UTF-8, the stamp as
+// ODBC's structure.
+struct BareLoop {
+    SQLBIGINT n;
     double x;
-    char amount[20], name[21];
+    char amount[12 + 8];
+    char name[20 * 4 + 1];
     SQL_TIMESTAMP_STRUCT stamp;
     SQLLEN len[5];
-    for (auto _ : state) {
-        Check(SQL_SUCCEEDED(SQLExecDirect(stmt, (SQLCHAR*)kSelect, SQL_NTS)), "SQLExecDirect");
-        SQLBindCol(stmt, 1, SQL_C_SLONG, &n, sizeof n, &len[0]);
+
+    template <class Row> int Pass(SQLHSTMT stmt, Row row) {
+        // Prepared and executed, as EXECUTESQL runs it.
+        Check(SQL_SUCCEEDED(SQLPrepare(stmt, (SQLCHAR*)kSelect, SQL_NTS)), "SQLPrepare");
+        Check(SQL_SUCCEEDED(SQLExecute(stmt)), "SQLExecute");
+        SQLBindCol(stmt, 1, SQL_C_SBIGINT, &n, sizeof n, &len[0]);
         SQLBindCol(stmt, 2, SQL_C_DOUBLE, &x, sizeof x, &len[1]);
         SQLBindCol(stmt, 3, SQL_C_CHAR, amount, sizeof amount, &len[2]);
         SQLBindCol(stmt, 4, SQL_C_CHAR, name, sizeof name, &len[3]);
         SQLBindCol(stmt, 5, SQL_C_TIMESTAMP, &stamp, sizeof stamp, &len[4]);
         int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(stmt)))
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            row();
             ++rows;
+        }
         SQLFreeStmt(stmt, SQL_CLOSE);
-        Check(rows == kRows, "the bare fetch's rows");
-        benchmark::DoNotOptimize(stamp);
+        return rows;
+    }
+};
+
+template <class Row> void BareFetch(benchmark::State& state, Row row) {
+    BenchDb& db = Db();
+    SQLHSTMT stmt;
+    SQLAllocStmt(DbcOf(db.hdbc), &stmt);
+    BareLoop loop;
+    for (auto _ : state) {
+        Check(loop.Pass(stmt, [&] { row(loop); }) == kRows, "the bare fetch's rows");
+        benchmark::DoNotOptimize(loop.stamp);
     }
     SQLFreeStmt(stmt, SQL_DROP);
     state.SetItemsProcessed(state.iterations() * kRows);
 }
+
+void BM_BareSQLFetch(benchmark::State& state) {
+    BareFetch(state, [](BareLoop&) {});
+}
 BENCHMARK(BM_BareSQLFetch)->Unit(benchmark::kMillisecond);
+
+// The bare loop with what GETNEXT does to each row: the host's lengths, the
+// integer checked into its field, the decimal packed, the name as ANSI text
+// and the stamp as text.
+void BM_BareSQLFetchAndConversions(benchmark::State& state) {
+    BenchDb& db = Db();
+    BareFetch(state, [&](BareLoop& l) {
+        for (int i = 0; i < 5; ++i)
+            db.len[i] = l.len[i] == SQL_NULL_DATA ? -3 : static_cast<LONG>(l.len[i]);
+        StoreInteger(SQLCOL_LONG, l.n, &db.n);
+        l.amount[sizeof l.amount - 1] = '\0';
+        PackDecimalText(l.amount, db.amount, 12, 2);
+        db.len[3] = static_cast<LONG>(
+            ToAnsi(CHARSET_UTF8, l.name, static_cast<size_t>(l.len[3]), db.name, sizeof db.name));
+        DateTimeText(SQL_TIMESTAMP, &l.stamp, db.stamp);
+        benchmark::DoNotOptimize(db.amount);
+    });
+}
+BENCHMARK(BM_BareSQLFetchAndConversions)->Unit(benchmark::kMillisecond);
 
 void BM_GetNext(benchmark::State& state) {
     BenchDb& db = Db();

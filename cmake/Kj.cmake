@@ -42,6 +42,8 @@ function(kj_test name)
   kj_sources(srcs ${T_DIRS})
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE kj_testmain ${T_LIBS})
+  # What every test shares, such as require.h.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   # Programs that use the graphics library empty its shared caches after
   # each test, before the stand-ins' reset takes the objects they hold.
   if("KJ_VGLWL" IN_LIST T_LIBS OR "KJ_UTIL" IN_LIST T_LIBS)

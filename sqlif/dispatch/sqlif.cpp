@@ -4,6 +4,9 @@
 
 #include <loadlib.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include <applicat.h>
 
 #include "sqlifint.h"
@@ -78,7 +81,36 @@ UINT ApplicationInstance() {
     return app ? app->hInstance : 0;
 }
 
+// Why the latest driver did not load, for the error report of an object
+// without a driver.
+char szLoadFailure[512] = "";
+int16_t nLoadFailureType = 0;
+
+void NoteLoadFailure(int16_t nType, LPCSTR lpszFile, HINSTANCE code) {
+    nLoadFailureType = nType;
+    char folder[300] = "";
+    int n = GetModuleFileName(static_cast<HINSTANCE>(ApplicationInstance()), folder, sizeof folder);
+    if (n <= 0 || n >= static_cast<int>(sizeof folder) - 1) folder[0] = '\0';
+    char* sep = nullptr;
+    for (char* p = folder; *p; ++p)
+        if (*p == '/' || *p == '\\') sep = p;
+    if (sep) *sep = '\0';
+    if (code == 2)
+        std::snprintf(szLoadFailure, sizeof szLoadFailure,
+                      "[KJ_SQLIF]The driver %s was not found in the application's folder %s",
+                      lpszFile, folder);
+    else
+        std::snprintf(szLoadFailure, sizeof szLoadFailure,
+                      "[KJ_SQLIF]The driver %s in the application's folder %s could not be loaded "
+                      "(error %u)",
+                      lpszFile, folder, static_cast<unsigned>(code));
+}
+
 } // namespace
+
+LPSTR LoadFailure(int16_t nType) {
+    return szLoadFailure[0] && nType == nLoadFailureType ? szLoadFailure : nullptr;
+}
 
 TSqlIF::TSqlIF(int16_t nType, int16_t FAR& status)
     : nInterfaceType(nType), hDriverLib(0), lpfnDriver{} {
@@ -107,10 +139,11 @@ void TSqlIF::ReleaseDriver() {
         p = nullptr;
 }
 
-int16_t TSqlIF::LoadAndInitLib(int16_t, LPCSTR lpszFile) {
+int16_t TSqlIF::LoadAndInitLib(int16_t nType, LPCSTR lpszFile) {
     HINSTANCE h = LOADTABULONLIB(lpszFile, ApplicationInstance());
     if (h < kMinModule) {
         hDriverLib = 0;
+        NoteLoadFailure(nType, lpszFile, h);
         return SIF_LOAD_FAILED;
     }
     hDriverLib = h;

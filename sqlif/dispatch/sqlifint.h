@@ -12,3 +12,7 @@ SQLIF_INTERNAL TLogFile*& TraceLogObject();
 
 // The driver entry point, typed after its declaration in sqldriver.h.
 #define DRIVER_ENTRY(NAME) Entry<decltype(NAME)>(SQLDRV_##NAME)
+
+// The report of the latest driver of the interface type that did not load
+// (the file and the folder looked in), or null.
+SQLIF_INTERNAL LPSTR LoadFailure(int16_t nType);

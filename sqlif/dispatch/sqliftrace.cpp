@@ -221,7 +221,15 @@ int16_t TSqlIF::EndSQL(HSQLSTMT hstmt) {
 
 int16_t TSqlIF::GetSQLError(LPSTR FAR* ppMsg, int16_t FAR* piErr, LONG FAR* plDBErr) {
     auto* fn = DRIVER_ENTRY(GETSQLERROR);
-    if (!fn) return SIF_NOT_LOADED;
+    if (!fn) {
+        // Without a driver, the report says why it did not load.
+        if (!hDriverLib && LoadFailure(nInterfaceType)) {
+            if (ppMsg) *ppMsg = LoadFailure(nInterfaceType);
+            if (piErr) *piErr = -1;
+            if (plDBErr) *plDBErr = 0;
+        }
+        return SIF_NOT_LOADED;
+    }
     TRACE("SqlIf->GetSQLError(ppMsg = %p, piErr = %p, plDBErr = %p)", static_cast<void*>(ppMsg),
           static_cast<void*>(piErr), static_cast<void*>(plDBErr));
     int16_t r = fn(ppMsg, piErr, plDBErr);

@@ -50,6 +50,21 @@ typedef struct ConnectInfo {
 #define SIF_TOO_WIDE (-27)     /* width beyond the maximum of the type */
 #define SIF_NAME_TOO_LONG (-28)
 
+/* The interface column types (the formatting engine's value types): the
+ * type of a result column, of a bound field and of an inserted value. */
+enum SqlColumnType {
+    SQLCOL_FIXEDTEXT = 1, /* NUL-terminated text */
+    SQLCOL_VARTEXT = 2,
+    SQLCOL_DECIMAL = 3,  /* packed decimal */
+    SQLCOL_LONG = 4,     /* 32-bit integer */
+    SQLCOL_INTEGER = 5,  /* 16-bit integer */
+    SQLCOL_FLOAT = 6,    /* single precision */
+    SQLCOL_DOUBLE = 7,   /* double precision */
+    SQLCOL_DATETIME = 8, /* the 26-character date and time text */
+    SQLCOL_DATE = 9,
+    SQLCOL_TIME = 10
+};
+
 /* Positions in the driver entry table (0-based). */
 enum SqlDriverEntry {
     SQLDRV_INITIALIZEDLL,

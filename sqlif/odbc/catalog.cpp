@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "charset.h"
 #include "odbcint.h"
 #include "sqlerror.h"
 
@@ -38,26 +39,45 @@ public:
     int16_t result;
 };
 
-SQLCHAR* Pattern(LPCSTR s) { return reinterpret_cast<SQLCHAR*>(const_cast<LPSTR>(s)); }
-SQLSMALLINT PatternLength(LPCSTR s) { return s ? SQL_NTS : 0; }
+// A name pattern in the data source's character set; no pattern for null.
+class TPattern {
+public:
+    TPattern(HSQLDBC hdbc, LPCSTR lpszAnsi)
+        : text(SourceCopy(CharsetOf(hdbc), lpszAnsi)), bMissing(lpszAnsi && !text) {}
+    ~TPattern() { OdbcFree(text); }
+    TPattern(const TPattern&) = delete;
+    TPattern& operator=(const TPattern&) = delete;
+    SQLCHAR* Text() const { return reinterpret_cast<SQLCHAR*>(text); }
+    SQLSMALLINT Length() const { return text ? SQL_NTS : 0; }
 
-SQLRETURN Tables(SQLHSTMT stmt, LPCSTR qualifier, LPCSTR owner, LPCSTR table) {
-    return Odbc().Tables(stmt, Pattern(qualifier), PatternLength(qualifier), Pattern(owner),
-                         PatternLength(owner), Pattern(table), PatternLength(table), nullptr, 0);
+    LPSTR text;
+    BOOL bMissing; // memory ran out
+};
+
+SQLRETURN Tables(HSQLDBC hdbc, SQLHSTMT stmt, LPCSTR qualifier, LPCSTR owner, LPCSTR table) {
+    TPattern q(hdbc, qualifier), o(hdbc, owner), t(hdbc, table);
+    if (q.bMissing || o.bMissing || t.bMissing) return SQL_ERROR;
+    return Odbc().Tables(stmt, q.Text(), q.Length(), o.Text(), o.Length(), t.Text(), t.Length(),
+                         nullptr, 0);
 }
 
-// A text column of the current row; NULL or no data gives an empty text.
-// The answer of SQLGetData.
-SQLRETURN ReadText(SQLHSTMT stmt, SQLUSMALLINT col, char (&buffer)[kNameBuffer]) {
+// A text column of the current row, as ANSI text; NULL or no data gives an
+// empty text.  The answer of SQLGetData, with information when the name
+// does not fit the buffer.
+SQLRETURN ReadText(HSQLDBC hdbc, SQLHSTMT stmt, SQLUSMALLINT col, char (&buffer)[kNameBuffer]) {
     buffer[0] = '\0';
+    const TCharset charset = CharsetOf(hdbc);
+    char source[(kNameBuffer - 1) * 4 + 1];
+    const auto cbSource = static_cast<SQLLEN>((kNameBuffer - 1) * SourceCharBytes(charset) + 1);
     SQLLEN indicator = 0;
-    SQLRETURN rc = Odbc().GetData(stmt, col, SQL_C_CHAR, buffer, kNameBuffer, &indicator);
-    if (rc == SQL_NO_DATA_FOUND || (SQL_SUCCEEDED(rc) && indicator == SQL_NULL_DATA)) {
-        buffer[0] = '\0';
+    SQLRETURN rc = Odbc().GetData(stmt, col, SQL_C_CHAR, source, cbSource, &indicator);
+    if (rc == SQL_NO_DATA_FOUND || (SQL_SUCCEEDED(rc) && indicator == SQL_NULL_DATA))
         return SQL_SUCCESS;
-    }
-    buffer[kNameBuffer - 1] = '\0';
-    return rc;
+    if (!SQL_SUCCEEDED(rc)) return rc;
+    source[cbSource - 1] = '\0';
+    BOOL cut = FALSE;
+    ToAnsi(charset, source, std::strlen(source), buffer, kNameBuffer, &cut);
+    return cut ? SQL_SUCCESS_WITH_INFO : rc;
 }
 
 void TrimRight(LPSTR s) {
@@ -74,9 +94,10 @@ template <class T, class... A> BOOL Append(T FAR* FAR* ppHead, A... args) {
 
 // The owners of the tables of the database, each as the driver lists it
 // without trailing blanks.
-int16_t ListOwners(SQLHSTMT stmt, LPCSTR lpszDataBase, TStringList FAR* FAR* ppOwners) {
+int16_t ListOwners(HSQLDBC hdbc, SQLHSTMT stmt, LPCSTR lpszDataBase,
+                   TStringList FAR* FAR* ppOwners) {
     BOOL bDataBase = lpszDataBase && *lpszDataBase;
-    int16_t result = MapReturn(Tables(stmt, bDataBase ? lpszDataBase : "", "%", ""));
+    int16_t result = MapReturn(Tables(hdbc, stmt, bDataBase ? lpszDataBase : "", "%", ""));
     if (result != SIF_OK) return result;
     char owner[kNameBuffer];
     for (;;) {
@@ -84,7 +105,7 @@ int16_t ListOwners(SQLHSTMT stmt, LPCSTR lpszDataBase, TStringList FAR* FAR* ppO
         if (rc == SQL_NO_DATA_FOUND) break;
         if (rc == SQL_SUCCESS_WITH_INFO) continue;
         if (rc != SQL_SUCCESS) return MapReturn(rc);
-        rc = ReadText(stmt, 2, owner);
+        rc = ReadText(hdbc, stmt, 2, owner);
         if (rc == SQL_SUCCESS_WITH_INFO) continue;
         if (rc != SQL_SUCCESS) return MapReturn(rc);
         TrimRight(owner);
@@ -100,7 +121,7 @@ SQLDRV_API GETDATABASELIST(HSQLDBC hdbc, TStringList FAR* FAR* ppDataBaseList) {
     *ppDataBaseList = nullptr;
     TCatalogStmt c(hdbc);
     if (c.result != SIF_OK) return c.result;
-    int16_t result = MapReturn(Tables(c.stmt, "%", "", ""));
+    int16_t result = MapReturn(Tables(hdbc, c.stmt, "%", "", ""));
     TStringList* list = nullptr;
     char name[kNameBuffer];
     while (result == SIF_OK) {
@@ -111,7 +132,7 @@ SQLDRV_API GETDATABASELIST(HSQLDBC hdbc, TStringList FAR* FAR* ppDataBaseList) {
             result = MapReturn(rc);
             break;
         }
-        rc = ReadText(c.stmt, 1, name);
+        rc = ReadText(hdbc, c.stmt, 1, name);
         // A name cut to the buffer is left out.
         if (rc == SQL_SUCCESS_WITH_INFO) continue;
         if (rc != SQL_SUCCESS)
@@ -144,7 +165,7 @@ SQLDRV_API GETTABLELIST(HSQLDBC hdbc, TTableList FAR* FAR* ppTableList,
 
     BOOL bOwnersListed = FALSE;
     if (lpszOwner) {
-        int16_t result = ListOwners(c.stmt, lpszDataBase, &owners);
+        int16_t result = ListOwners(hdbc, c.stmt, lpszDataBase, &owners);
         if (result != SIF_OK) return fail(result);
         c.Close();
         bOwnersListed = TRUE;
@@ -156,10 +177,10 @@ SQLDRV_API GETTABLELIST(HSQLDBC hdbc, TTableList FAR* FAR* ppTableList,
     szOwnerPattern[sizeof szOwnerPattern - 1] = '\0';
 
     LPCSTR qualifier = lpszDataBase && *lpszDataBase ? lpszDataBase : nullptr;
-    SQLRETURN rc = Tables(c.stmt, qualifier, szOwnerPattern, "%");
+    SQLRETURN rc = Tables(hdbc, c.stmt, qualifier, szOwnerPattern, "%");
     if (rc == SQL_ERROR && std::strcmp(szOwnerPattern, "%") == 0) {
         // Some drivers refuse the owner pattern: all tables, without one.
-        rc = Tables(c.stmt, qualifier, nullptr, nullptr);
+        rc = Tables(hdbc, c.stmt, qualifier, nullptr, nullptr);
         if (bOwnersListed) {
             delete owners;
             owners = nullptr;
@@ -178,8 +199,9 @@ SQLDRV_API GETTABLELIST(HSQLDBC hdbc, TTableList FAR* FAR* ppTableList,
         if (rc != SQL_SUCCESS) return fail(MapReturn(rc));
         // A value that cannot be read whole ends the listing with the rows
         // read so far.
-        if (ReadText(c.stmt, 1, qual) != SQL_SUCCESS || ReadText(c.stmt, 2, owner) != SQL_SUCCESS ||
-            ReadText(c.stmt, 3, name) != SQL_SUCCESS)
+        if (ReadText(hdbc, c.stmt, 1, qual) != SQL_SUCCESS ||
+            ReadText(hdbc, c.stmt, 2, owner) != SQL_SUCCESS ||
+            ReadText(hdbc, c.stmt, 3, name) != SQL_SUCCESS)
             break;
         if (!Append(&tables, static_cast<LPCSTR>(name), static_cast<LPCSTR>(owner),
                     static_cast<LPCSTR>(qual), int16_t{0}))
@@ -205,9 +227,10 @@ SQLDRV_API GETCOLUMNLIST(HSQLDBC hdbc, TColumnList FAR* FAR* ppColumnList, LPCST
     if (c.result != SIF_OK) return c.result;
     LPCSTR qualifier = lpszDataBase && *lpszDataBase ? lpszDataBase : nullptr;
     LPCSTR owner = lpszOwner && *lpszOwner ? lpszOwner : nullptr;
-    SQLRETURN rc = Odbc().Columns(c.stmt, Pattern(qualifier), PatternLength(qualifier),
-                                  Pattern(owner), PatternLength(owner), Pattern(lpszTableName),
-                                  PatternLength(lpszTableName), nullptr, 0);
+    TPattern q(hdbc, qualifier), o(hdbc, owner), t(hdbc, lpszTableName);
+    if (q.bMissing || o.bMissing || t.bMissing) return SIF_NO_MEMORY;
+    SQLRETURN rc = Odbc().Columns(c.stmt, q.Text(), q.Length(), o.Text(), o.Length(), t.Text(),
+                                  t.Length(), nullptr, 0);
     TColumnList* columns = nullptr;
     char name[kNameBuffer];
     while (SQL_SUCCEEDED(rc)) {
@@ -217,7 +240,7 @@ SQLDRV_API GETCOLUMNLIST(HSQLDBC hdbc, TColumnList FAR* FAR* ppColumnList, LPCST
         SQLSMALLINT sqlType = 0;
         SQLINTEGER precision = 0;
         SQLLEN ind = 0;
-        rc = ReadText(c.stmt, 4, name);
+        rc = ReadText(hdbc, c.stmt, 4, name);
         if (rc == SQL_SUCCESS) rc = Odbc().GetData(c.stmt, 5, SQL_C_SSHORT, &sqlType, 0, &ind);
         if (rc == SQL_SUCCESS) rc = Odbc().GetData(c.stmt, 7, SQL_C_SLONG, &precision, 0, &ind);
         if (rc == SQL_SUCCESS && ind == SQL_NULL_DATA) precision = 0;

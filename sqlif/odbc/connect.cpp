@@ -1,10 +1,10 @@
 // Connecting to a data source that ODBC lists, and disconnecting.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include <applicat.h>
-#include <windobj.h>
-
+#include "charset.h"
 #include "odbcint.h"
 #include "sqlerror.h"
 
@@ -14,11 +14,27 @@ const UINT kNameBuffer = 50;
 const UINT kLoginTimeOutInfo = 27;
 const UINT kDefaultLoginTimeOut = 30;
 
-// The owner of the driver's prompt: the application's main window.
-SQLHWND PromptOwner() {
-    TApplication* app = GetApplicationObject();
-    HWND hwnd = app && app->MainWindow ? app->MainWindow->HWindow : 0;
-    return reinterpret_cast<SQLHWND>(static_cast<uintptr_t>(hwnd));
+// A data source that ODBC does not list: -25, with a report that names it
+// and the files the driver manager reads it from.
+int16_t NotListed(LPCSTR lpszName, size_t nameLength) {
+    const char* user = std::getenv("ODBCINI");
+    const char* home = std::getenv("HOME");
+    const char* system = std::getenv("ODBCSYSINI");
+    char userFile[200], systemFile[200], text[ERROR_MESSAGE_BUFFER];
+    if (user && *user)
+        std::snprintf(userFile, sizeof userFile, "%s (ODBCINI)", user);
+    else
+        std::snprintf(userFile, sizeof userFile, "%s/.odbc.ini (ODBCINI is not set)",
+                      home ? home : "~");
+    std::snprintf(systemFile, sizeof systemFile, "%s/odbc.ini%s",
+                  system && *system ? system : "/etc", system && *system ? " (ODBCSYSINI)" : "");
+    std::snprintf(text, sizeof text,
+                  "The data source '%.*s' is not listed in %s or %s: data source names are "
+                  "compared exactly, letter case and all",
+                  static_cast<int>(nameLength > 60 ? 60 : nameLength), lpszName, userFile,
+                  systemFile);
+    ReportError("IM002", text);
+    return SIF_NOT_LISTED;
 }
 
 } // namespace
@@ -33,10 +49,10 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     // "DSN=name;...": the name runs from the fifth character to the first
     // semicolon; one that does not fit the listing's buffer cannot be listed.
     size_t length = std::strlen(lpszConnect);
-    if (length < 4) return SIF_NOT_LISTED;
+    if (length < 4) return NotListed("", 0);
     LPCSTR lpszName = lpszConnect + 4;
     size_t nameLength = std::strcspn(lpszName, ";");
-    if (nameLength >= kNameBuffer) return SIF_NOT_LISTED;
+    if (nameLength >= kNameBuffer) return NotListed(lpszName, nameLength);
     char szWanted[kNameBuffer];
     std::memcpy(szWanted, lpszName, nameLength);
     szWanted[nameLength] = '\0';
@@ -46,11 +62,24 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     for (UINT direction = 1;; direction = 2) {
         int16_t result = GETDATASOURCES(direction, szName, kNameBuffer, &cbName, szDescription,
                                         kNameBuffer, &cbDescription);
-        if (result == SIF_NO_DATA) return SIF_NOT_LISTED;
+        if (result == SIF_NO_DATA) return NotListed(szWanted, nameLength);
         if (result != SIF_OK) return result;
         // A name cut to the buffer is not the one asked for.
         if (cbName == static_cast<int16_t>(nameLength) && std::strcmp(szName, szWanted) == 0) break;
     }
+
+    // The data source's texts are converted at this boundary.
+    TCharset charset = CHARSET_UTF8;
+    char szCharset[64];
+    if (!DataSourceCharset(szWanted, &charset, szCharset, sizeof szCharset)) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "The character set '%s' that KJCharset names for the data source %s is not "
+                      "known: name UTF-8, Windows-1252 or ISO-8859-1",
+                      szCharset, szWanted);
+        return ReportError("HY000", text);
+    }
+    static_cast<TDbcCell*>(hdbc)->charset = charset;
 
     SetContext(nullptr, hdbc);
     int16_t result = MapReturn(Odbc().AllocConnect(d.henv, DbcCell(hdbc)));
@@ -67,12 +96,19 @@ SQLDRV_API CONNECT(ConnectInfo FAR* pConnectInfo, HSQLDBC hdbc) {
     if (nTimeOut == 0) nTimeOut = kDefaultLoginTimeOut;
     Odbc().SetConnectOption(DbcOf(hdbc), SQL_LOGIN_TIMEOUT, nTimeOut);
 
+    // There is no prompt dialog here: the driver manager would take any
+    // window handle for a structure of its own.  A string it would prompt
+    // for fails, with its text for the error report.
     d.bErrorFetched = FALSE;
     SQLCHAR szCompleted[256];
     SQLSMALLINT cbCompleted = 0;
-    SQLCHAR* lpszIn = reinterpret_cast<SQLCHAR*>(const_cast<LPSTR>(lpszConnect));
-    return MapReturn(Odbc().DriverConnect(DbcOf(hdbc), PromptOwner(), lpszIn, SQL_NTS, szCompleted,
-                                          sizeof szCompleted, &cbCompleted, SQL_DRIVER_COMPLETE));
+    LPSTR lpszIn = SourceCopy(charset, lpszConnect);
+    if (!lpszIn) return SIF_NO_MEMORY;
+    result = MapReturn(
+        Odbc().DriverConnect(DbcOf(hdbc), nullptr, reinterpret_cast<SQLCHAR*>(lpszIn), SQL_NTS,
+                             szCompleted, sizeof szCompleted, &cbCompleted, SQL_DRIVER_NOPROMPT));
+    OdbcFree(lpszIn);
+    return result;
 }
 
 SQLDRV_API DISCONNECT(HSQLDBC hdbc) {

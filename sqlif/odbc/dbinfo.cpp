@@ -10,6 +10,8 @@
 
 #include <dbinfoini.h>
 
+#include "charset.h"
+
 namespace {
 
 const int kProductName = 50;
@@ -56,6 +58,8 @@ int16_t InfoText(HSQLDBC hdbc, SQLUSMALLINT info, LPSTR lpBuffer, SQLSMALLINT cb
     SQLSMALLINT cb = 0;
     int16_t result = MapReturn(Odbc().GetInfo(DbcOf(hdbc), info, lpBuffer, cbBuffer, &cb));
     lpBuffer[cbBuffer - 1] = '\0';
+    ToAnsi(CharsetOf(hdbc), lpBuffer, std::strlen(lpBuffer), lpBuffer,
+           static_cast<size_t>(cbBuffer));
     return result;
 }
 

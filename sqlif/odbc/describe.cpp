@@ -2,6 +2,7 @@
 // execution, and the column queries answered from it.
 #include <cstring>
 
+#include "charset.h"
 #include "odbcint.h"
 
 namespace {
@@ -46,52 +47,52 @@ void MapSqlType(int16_t nSqlType, SQLULEN precision, UINT FAR* pnType, LONG FAR*
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_LONGVARBINARY:
-        type = 2;
+        type = SQLCOL_VARTEXT;
         width = textWidth;
         break;
     case SQL_NUMERIC:
     case SQL_DECIMAL:
-        type = 3;
+        type = SQLCOL_DECIMAL;
         width = static_cast<LONG>((precision & 0xFFFF) / 2 + 1);
         break;
     case SQL_INTEGER:
     case SQL_BIGINT:
-        type = 4;
+        type = SQLCOL_LONG;
         width = 4;
         break;
     case SQL_SMALLINT:
     case SQL_TINYINT:
-        type = 5;
+        type = SQLCOL_INTEGER;
         width = 2;
         break;
     case SQL_BIT:
         // Read as a 16-bit integer, which needs its two bytes.
-        type = 5;
+        type = SQLCOL_INTEGER;
         width = textWidth < 2 ? 2 : textWidth;
         break;
     case SQL_REAL:
-        type = 6;
+        type = SQLCOL_FLOAT;
         width = 4;
         break;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-        type = 7;
+        type = SQLCOL_DOUBLE;
         width = 8;
         break;
     case SQL_TIMESTAMP:
-        type = 8;
+        type = SQLCOL_DATETIME;
         width = DATETIME_TEXT;
         break;
     case SQL_DATE:
-        type = 9;
+        type = SQLCOL_DATE;
         width = DATETIME_TEXT;
         break;
     case SQL_TIME:
-        type = 10;
+        type = SQLCOL_TIME;
         width = DATETIME_TEXT;
         break;
     default: // SQL_CHAR, SQL_BINARY, SQL_VARBINARY and the types not named
-        type = 1;
+        type = SQLCOL_FIXEDTEXT;
         width = textWidth;
         break;
     }
@@ -114,7 +115,7 @@ void RemoveDescription(HSQLSTMT hstmt) {
     OdbcFree(desc);
 }
 
-int16_t BuildDescription(HSQLSTMT hstmt) {
+int16_t BuildDescription(HSQLSTMT hstmt, HSQLDBC hdbc) {
     TOdbcDriver& d = Driver();
     RemoveDescription(hstmt);
     SQLHSTMT stmt = StmtOf(hstmt);
@@ -131,19 +132,25 @@ int16_t BuildDescription(HSQLSTMT hstmt) {
         std::memset(cols, 0, nCols * sizeof(TColumnDesc));
     }
     for (UINT c = 0; c < nCols; ++c) {
-        SQLCHAR name[kNameBuffer] = {};
+        // Room for 100 characters of the source's character set.
+        SQLCHAR name[(kNameBuffer - 1) * 4 + 1] = {};
         SQLSMALLINT cbName = 0, sqlType = 0, scale = 0, nullable = 0;
         SQLULEN precision = 0;
-        rc = Odbc().DescribeCol(stmt, static_cast<SQLUSMALLINT>(c + 1), name, kNameBuffer, &cbName,
+        const auto cbMax =
+            static_cast<SQLSMALLINT>((kNameBuffer - 1) * SourceCharBytes(CharsetOf(hdbc)) + 1);
+        rc = Odbc().DescribeCol(stmt, static_cast<SQLUSMALLINT>(c + 1), name, cbMax, &cbName,
                                 &sqlType, &precision, &scale, &nullable);
         // A name cut to 100 characters still describes the column.
         if (!SQL_SUCCEEDED(rc)) {
             FreeColumns(cols, nCols);
             return MapReturn(rc);
         }
-        name[kNameBuffer - 1] = '\0';
+        name[sizeof name - 1] = '\0';
+        char ansi[kNameBuffer];
+        ToAnsi(CharsetOf(hdbc), reinterpret_cast<LPSTR>(name),
+               std::strlen(reinterpret_cast<LPSTR>(name)), ansi, sizeof ansi);
         TColumnDesc& col = cols[c];
-        col.lpszName = OdbcCopyText(reinterpret_cast<LPSTR>(name));
+        col.lpszName = OdbcCopyText(ansi);
         if (!col.lpszName) {
             FreeColumns(cols, nCols);
             return SIF_NO_MEMORY;
@@ -167,6 +174,7 @@ int16_t BuildDescription(HSQLSTMT hstmt) {
     desc->hstmt = hstmt;
     desc->nCols = nCols;
     desc->pCols = cols;
+    desc->charset = CharsetOf(hdbc);
     if (d.pDescriptions->insert(desc) < 0) {
         OdbcFree(desc);
         FreeColumns(cols, nCols);

@@ -3,6 +3,7 @@
 // An execution is prepared, then executed; while ODBC answers that either
 // step is still running, the statement's pending entry remembers the next
 // step, and ISEXECDONE or a later EXECUTESQL on the same cell goes on with it.
+#include "charset.h"
 #include "odbcint.h"
 
 namespace {
@@ -19,7 +20,7 @@ ccIndex PendingIndex(HSQLSTMT hstmt) {
 
 // A new entry for the statement, in its first step; null (and nothing
 // left behind) when memory runs out.
-TPendingExec FAR* NewPending(HSQLSTMT hstmt, LPCSTR lpszSQL) {
+TPendingExec FAR* NewPending(HSQLDBC hdbc, HSQLSTMT hstmt, LPCSTR lpszSQL) {
     TOdbcDriver& d = Driver();
     if (!d.pPending) {
         d.pPending = new TNSCollection(kPendingLimit, kPendingLimit);
@@ -30,7 +31,7 @@ TPendingExec FAR* NewPending(HSQLSTMT hstmt, LPCSTR lpszSQL) {
     if (!entry) return nullptr;
     entry->hstmt = hstmt;
     entry->nState = PENDING_PREPARE;
-    entry->lpszSQL = OdbcCopyText(lpszSQL);
+    entry->lpszSQL = SourceCopy(CharsetOf(hdbc), lpszSQL);
     if (!entry->lpszSQL || d.pPending->insert(entry) < 0) {
         OdbcFree(entry->lpszSQL);
         OdbcFree(entry);
@@ -94,13 +95,13 @@ SQLDRV_API EXECUTESQL(HSQLDBC hdbc, LPCSTR lpszSQL, HSQLSTMT hstmt) {
     TPendingExec* entry = FindPending(hstmt);
     if (!entry) {
         if (!lpszSQL) return SIF_INVALID_HANDLE;
-        entry = NewPending(hstmt, lpszSQL);
+        entry = NewPending(hdbc, hstmt, lpszSQL);
         if (!entry) return SIF_NO_MEMORY;
     }
     Driver().bErrorFetched = FALSE;
     SQLRETURN rc = Continue(entry);
     if (!SQL_SUCCEEDED(rc)) return MapReturn(rc);
-    return BuildDescription(hstmt);
+    return BuildDescription(hstmt, hdbc);
 }
 
 SQLDRV_API REEXECUTESQL(HSQLDBC hdbc, HSQLSTMT hstmt) {
@@ -126,7 +127,7 @@ SQLDRV_API ISEXECDONE(HSQLDBC hdbc, HSQLSTMT hstmt, BOOL FAR* pfDone) {
         return SIF_OK;
     }
     if (!SQL_SUCCEEDED(rc)) return MapReturn(rc);
-    return BuildDescription(hstmt);
+    return BuildDescription(hstmt, hdbc);
 }
 
 SQLDRV_API CANCELSQL(HSQLSTMT hstmt) {

@@ -7,12 +7,12 @@
 // the 26-character text.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <doformat.h>
-
+#include "charset.h"
 #include "odbcint.h"
+#include "packed.h"
+#include "sqlerror.h"
 
 namespace {
 
@@ -41,15 +41,29 @@ BOOL IsBinary(int16_t nSqlType) {
     return nSqlType == SQL_BINARY || nSqlType == SQL_VARBINARY || nSqlType == SQL_LONGVARBINARY;
 }
 
-int16_t ConvertDecimal(TBoundColumn FAR* col) {
+void ConvertDecimal(TBoundColumn FAR* col) {
     // A text cut to the buffer ends at its last byte.
     SQLLEN end = col->cbIndicator;
     if (end < 0 || end > col->cbBuffer - 1) end = col->cbBuffer - 1;
     col->lpBuffer[end] = '\0';
-    double value = std::strtod(col->lpBuffer, nullptr);
-    return TDoFormat::Double2Decimal(value, reinterpret_cast<BYTE*>(col->lpField),
-                                     static_cast<uint16_t>(col->nPrecision),
-                                     static_cast<uint16_t>(col->nScale));
+    PackDecimalText(col->lpBuffer, reinterpret_cast<BYTE*>(col->lpField),
+                    static_cast<uint16_t>(col->nPrecision), static_cast<uint16_t>(col->nScale));
+}
+
+// A fetched text into the host's field as ANSI text; its length counts
+// the ANSI bytes.
+void ConvertText(TBoundColumn FAR* col) {
+    const SQLLEN ind = col->cbIndicator;
+    LPSTR source = col->lpBuffer ? col->lpBuffer : col->lpField;
+    const SQLLEN room = col->lpBuffer ? col->cbBuffer : col->cbField;
+    if (room <= 0) return;
+    size_t n = ind >= 0 && ind < room ? static_cast<size_t>(ind)
+                                      : std::strlen(source); // cut, or no total given
+    size_t length =
+        ToAnsi(col->charset, source, n, col->lpField, static_cast<size_t>(col->cbField));
+    // What the driver could not give counts as it stands.
+    if (ind > static_cast<SQLLEN>(n)) length += static_cast<size_t>(ind) - n;
+    *col->plLength = length > INT32_MAX ? INT32_MAX : static_cast<LONG>(length);
 }
 
 } // namespace
@@ -86,9 +100,15 @@ BOOL TOdbcColBind::Append(TBoundColumn FAR* pColumn) {
     return pColumns && pColumns->insert(pColumn) >= 0;
 }
 
+// Each fetch asks for its statement's table: the one found last is kept at
+// hand, so that a fetch loop does not search the registry row by row.
 TOdbcColBind FAR* FindBinding(HSQLSTMT hstmt) {
+    TOdbcDriver& d = Driver();
+    if (d.pLastBinding && d.pLastBinding->hstmt == hstmt) return d.pLastBinding;
     ccIndex i = BindingIndex(hstmt);
-    return i < 0 ? nullptr : static_cast<TOdbcColBind*>(Driver().pBindings->at(i));
+    if (i < 0) return nullptr;
+    d.pLastBinding = static_cast<TOdbcColBind*>(d.pBindings->at(i));
+    return d.pLastBinding;
 }
 
 void RemoveBinding(HSQLSTMT hstmt) {
@@ -96,31 +116,45 @@ void RemoveBinding(HSQLSTMT hstmt) {
     if (i < 0) return;
     TObjectCollection* bindings = Driver().pBindings;
     auto* table = static_cast<TOdbcColBind*>(bindings->at(i));
+    if (Driver().pLastBinding == table) Driver().pLastBinding = nullptr;
     bindings->atRemove(i);
     delete table;
 }
 
 SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType) {
     switch (nType) {
-    case 3:
+    case SQLCOL_DECIMAL:
         return SQL_C_CHAR;
-    case 4:
+    case SQLCOL_LONG:
         return SQL_C_SLONG;
-    case 5:
+    case SQLCOL_INTEGER:
         return SQL_C_SSHORT;
-    case 6:
+    case SQLCOL_FLOAT:
         return SQL_C_FLOAT;
-    case 7:
+    case SQLCOL_DOUBLE:
         return SQL_C_DOUBLE;
-    case 8:
+    case SQLCOL_DATETIME:
         return SQL_C_TIMESTAMP;
-    case 9:
+    case SQLCOL_DATE:
         return SQL_C_DATE;
-    case 10:
+    case SQLCOL_TIME:
         return SQL_C_TIME;
     default:
         return IsBinary(nSqlType) ? SQL_C_BINARY : SQL_C_CHAR;
     }
+}
+
+BOOL StoreInteger(UINT nType, SQLBIGINT value, void FAR* pField) {
+    if (nType == SQLCOL_INTEGER) {
+        if (value < INT16_MIN || value > INT16_MAX) return FALSE;
+        int16_t v = static_cast<int16_t>(value);
+        std::memcpy(pField, &v, sizeof v);
+    } else {
+        if (value < INT32_MIN || value > INT32_MAX) return FALSE;
+        int32_t v = static_cast<int32_t>(value);
+        std::memcpy(pField, &v, sizeof v);
+    }
+    return TRUE;
 }
 
 void DateTimeText(int16_t nSqlType, const void FAR* lpStruct, LPSTR lpszText) {
@@ -140,10 +174,36 @@ void DateTimeText(int16_t nSqlType, const void FAR* lpStruct, LPSTR lpszText) {
         year = month = day = 0;
         fraction = 0;
     }
-    // Values out of their ranges make a longer text, which is cut to the field.
+    // "%04u-%02u-%02u %02u:%02u:%02u.%06lu" without the runtime's
+    // formatting, which would cost more than the fetch; values out of their
+    // ranges make a longer text, which is cut to the field.
     char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%06lu", year, month, day, hour,
-                  minute, second, fraction / 1000);
+    char* p = text;
+    auto put = [&p](unsigned long value, int width) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (; width > n; --width)
+            *p++ = '0';
+        while (n > 0)
+            *p++ = digits[--n];
+    };
+    put(year, 4);
+    *p++ = '-';
+    put(month, 2);
+    *p++ = '-';
+    put(day, 2);
+    *p++ = ' ';
+    put(hour, 2);
+    *p++ = ':';
+    put(minute, 2);
+    *p++ = ':';
+    put(second, 2);
+    *p++ = '.';
+    put(fraction / 1000, 6);
     std::memcpy(lpszText, text, DATETIME_TEXT - 1);
     lpszText[DATETIME_TEXT - 1] = '\0';
 }
@@ -181,24 +241,42 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         if (isNew) OdbcFree(col);
     };
 
-    LPSTR buffer = nullptr;
+    TStmtDesc* stmtDesc = FindDescription(hstmt);
+    const TCharset charset = stmtDesc ? stmtDesc->charset : CHARSET_ANSI;
+    SQLSMALLINT cType = CTypeOf(desc->nType, desc->nSqlType);
+    LONG cbField = 0;
     SQLLEN cbBuffer;
-    SQLPOINTER target;
     switch (desc->nType) {
-    case 3:
+    case SQLCOL_DECIMAL:
         cbBuffer = static_cast<SQLLEN>(desc->nPrecision) + kDecimalSlack;
         break;
-    case 8:
-    case 9:
-    case 10:
+    case SQLCOL_DATETIME:
+    case SQLCOL_DATE:
+    case SQLCOL_TIME:
         cbBuffer = kStructBuffer;
+        break;
+    case SQLCOL_LONG:
+    case SQLCOL_INTEGER:
+        // Read whole, so that a value the field cannot hold is seen.
+        cType = SQL_C_SBIGINT;
+        cbBuffer = sizeof col->nInteger;
         break;
     default:
         cbBuffer = desc->lWidth < 0 ? 0 : desc->lWidth;
         if (cbBuffer > kMaxBindSize) cbBuffer = kMaxBindSize;
+        cbField = static_cast<LONG>(cbBuffer);
+        // A text in UTF-8 takes up to four bytes a character before it is
+        // ANSI text in the host's field.
+        if (cType == SQL_C_CHAR && charset == CHARSET_UTF8 && cbBuffer > 0)
+            cbBuffer = (cbBuffer - 1) * static_cast<SQLLEN>(SourceCharBytes(charset)) + 1;
         break;
     }
-    if (desc->nType == 3 || (desc->nType >= 8 && desc->nType <= 10)) {
+    const BOOL ownBuffer = desc->nType == SQLCOL_DECIMAL ||
+                           (desc->nType >= SQLCOL_DATETIME && desc->nType <= SQLCOL_TIME) ||
+                           (cbField > 0 && cbBuffer > static_cast<SQLLEN>(cbField));
+    LPSTR buffer = nullptr;
+    SQLPOINTER target = pField;
+    if (ownBuffer) {
         buffer = static_cast<LPSTR>(OdbcAlloc(static_cast<size_t>(cbBuffer)));
         if (!buffer) {
             drop(nullptr);
@@ -206,14 +284,13 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
         }
         std::memset(buffer, 0, static_cast<size_t>(cbBuffer));
         target = buffer;
-    } else {
-        target = pField;
+    } else if (desc->nType == SQLCOL_LONG || desc->nType == SQLCOL_INTEGER) {
+        target = &col->nInteger;
     }
 
     d.bErrorFetched = FALSE;
-    result = MapReturn(Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol),
-                                      CTypeOf(desc->nType, desc->nSqlType), target, cbBuffer,
-                                      &col->cbIndicator));
+    result = MapReturn(Odbc().BindCol(StmtOf(hstmt), static_cast<SQLUSMALLINT>(nCol), cType, target,
+                                      cbBuffer, &col->cbIndicator));
     if (result != SIF_OK) {
         drop(buffer);
         return result;
@@ -236,6 +313,8 @@ SQLDRV_API BINDCOLUMN(HSQLSTMT hstmt, UINT nCol, LPVOID pField, LONG FAR* plLeng
     col->plLength = plLength;
     col->lpBuffer = buffer;
     col->cbBuffer = cbBuffer;
+    col->charset = cType == SQL_C_CHAR && desc->nType != SQLCOL_DECIMAL ? charset : CHARSET_ANSI;
+    col->cbField = cbField;
     return SIF_OK;
 }
 
@@ -249,22 +328,34 @@ SQLDRV_API GETNEXT(HSQLSTMT hstmt) {
     TOdbcColBind* table = FindBinding(hstmt);
     if (!table) return SIF_OK;
 
+    // The row fails with the first integer out of range; the other values
+    // still arrive.
     UINT count = table->Count();
     for (UINT i = 0; i < count; ++i) {
         TBoundColumn* col = table->At(i);
+        const BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
         *col->plLength = HostLength(col->cbIndicator);
-    }
-    for (UINT i = 0; i < count; ++i) {
-        TBoundColumn* col = table->At(i);
-        if (!col->lpBuffer) continue;
-        BOOL isNull = col->cbIndicator == SQL_NULL_DATA;
-        if (col->nType == 3) {
-            if (!isNull) result = ConvertDecimal(col);
-        } else {
+        switch (col->nType) {
+        case SQLCOL_DECIMAL:
+            if (!isNull) ConvertDecimal(col);
+            break;
+        case SQLCOL_LONG:
+        case SQLCOL_INTEGER:
+            if (isNull) break;
+            *col->plLength = col->nType == SQLCOL_LONG ? 4 : 2;
+            if (!StoreInteger(col->nType, col->nInteger, col->lpField) && result == SIF_OK)
+                result = IntegerOutOfRange(hstmt, col->nCol, col->nInteger);
+            break;
+        case SQLCOL_DATETIME:
+        case SQLCOL_DATE:
+        case SQLCOL_TIME:
             // A NULL date leaves an empty field, never the last row's value.
             std::memset(col->lpField, 0, DATETIME_TEXT);
             if (!isNull) DateTimeText(col->nSqlType, col->lpBuffer, col->lpField);
-            result = SIF_OK;
+            break;
+        default:
+            if (!isNull && col->charset != CHARSET_ANSI) ConvertText(col);
+            break;
         }
     }
     return result;

@@ -1,12 +1,12 @@
 // Reading single values of the current row with the typed getters.  Each
 // getter reads in the C type of its own output, so a value never lands in
 // more bytes than the caller gave.
-#include <cstdlib>
 #include <cstring>
 
-#include <doformat.h>
-
+#include "charset.h"
 #include "odbcint.h"
+#include "packed.h"
+#include "sqlerror.h"
 
 namespace {
 
@@ -37,6 +37,18 @@ template <class T> int16_t ReadValue(HSQLSTMT hstmt, UINT nCol, SQLSMALLINT cTyp
     return result;
 }
 
+// An integer read whole, then checked against the field of the interface
+// type; 0 when it is NULL.
+template <class T> int16_t ReadInteger(HSQLSTMT hstmt, UINT nCol, UINT nType, T FAR* pValue) {
+    if (!pValue) return Read(hstmt, nCol, SQL_C_SBIGINT, nullptr, 0);
+    *pValue = 0;
+    SQLBIGINT value = 0;
+    int16_t result = Read(hstmt, nCol, SQL_C_SBIGINT, &value, sizeof value);
+    if (result != SIF_OK) return result;
+    if (!StoreInteger(nType, value, pValue)) return IntegerOutOfRange(hstmt, nCol, value);
+    return SIF_OK;
+}
+
 int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
     TColumnDesc* col = nullptr;
     int16_t result = FindColumn(hstmt, nCol, &col);
@@ -49,9 +61,29 @@ int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
 SQLDRV_API GETCHARDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer, LONG cbBuffer) {
     int16_t sqlType;
     SqlTypeOf(hstmt, nCol, &sqlType);
+    const SQLSMALLINT cType = CTypeOf(SQLCOL_FIXEDTEXT, sqlType);
+    TStmtDesc* desc = FindDescription(hstmt);
+    const TCharset charset = desc && cType == SQL_C_CHAR ? desc->charset : CHARSET_ANSI;
     SQLRETURN rc = SQL_SUCCESS;
-    int16_t result = Read(hstmt, nCol, CTypeOf(1, sqlType), lpBuffer, cbBuffer, &rc);
-    if (result == SIF_OK && rc == SQL_SUCCESS_WITH_INFO) return SIF_TRUNCATED;
+    if (charset == CHARSET_ANSI || !lpBuffer || cbBuffer <= 0) {
+        int16_t result = Read(hstmt, nCol, cType, lpBuffer, cbBuffer, &rc);
+        if (result == SIF_OK && rc == SQL_SUCCESS_WITH_INFO) return SIF_TRUNCATED;
+        return result;
+    }
+    // The source's text, in room for as many characters as the buffer
+    // takes, then ANSI text into it.
+    const size_t cbSource = (static_cast<size_t>(cbBuffer) - 1) * SourceCharBytes(charset) + 1;
+    char local[1024];
+    LPSTR source = cbSource <= sizeof local ? local : static_cast<LPSTR>(OdbcAlloc(cbSource));
+    if (!source) return SIF_NO_MEMORY;
+    int16_t result = Read(hstmt, nCol, cType, source, static_cast<SQLLEN>(cbSource), &rc);
+    if (result == SIF_OK) {
+        source[cbSource - 1] = '\0';
+        BOOL cut = FALSE;
+        ToAnsi(charset, source, std::strlen(source), lpBuffer, static_cast<size_t>(cbBuffer), &cut);
+        if (cut || rc == SQL_SUCCESS_WITH_INFO) result = SIF_TRUNCATED;
+    }
+    if (source != local) OdbcFree(source);
     return result;
 }
 
@@ -60,7 +92,9 @@ SQLDRV_API GETDATETIMEDATA(HSQLSTMT hstmt, UINT nCol, LPSTR lpBuffer) {
     int16_t result = SqlTypeOf(hstmt, nCol, &sqlType);
     if (result != SIF_OK) return result;
     if (!lpBuffer) return SIF_INVALID_HANDLE;
-    UINT type = sqlType == SQL_DATE ? 9 : sqlType == SQL_TIME ? 10 : 8;
+    UINT type = sqlType == SQL_DATE   ? SQLCOL_DATE
+                : sqlType == SQL_TIME ? SQLCOL_TIME
+                                      : SQLCOL_DATETIME;
     SQL_TIMESTAMP_STRUCT ts;
     std::memset(&ts, 0, sizeof ts);
     result = Read(hstmt, nCol, CTypeOf(type, sqlType), &ts, sizeof ts);
@@ -76,9 +110,9 @@ SQLDRV_API GETDECIMALDATA(HSQLSTMT hstmt, UINT nCol, UINT nPrecision, UINT nScal
     int16_t result = Read(hstmt, nCol, SQL_C_CHAR, text, sizeof text);
     if (result != SIF_OK) return result;
     text[sizeof text - 1] = '\0';
-    return TDoFormat::Double2Decimal(std::strtod(text, nullptr), reinterpret_cast<BYTE*>(lpDecimal),
-                                     static_cast<uint16_t>(nPrecision),
-                                     static_cast<uint16_t>(nScale));
+    PackDecimalText(text, reinterpret_cast<BYTE*>(lpDecimal), static_cast<uint16_t>(nPrecision),
+                    static_cast<uint16_t>(nScale));
+    return SIF_OK;
 }
 
 SQLDRV_API GETFLOATDATA(HSQLSTMT hstmt, UINT nCol, float FAR* pfValue) {
@@ -90,9 +124,9 @@ SQLDRV_API GETDOUBLEDATA(HSQLSTMT hstmt, UINT nCol, double FAR* pdValue) {
 }
 
 SQLDRV_API GETINTEGERDATA(HSQLSTMT hstmt, UINT nCol, int16_t FAR* piValue) {
-    return ReadValue(hstmt, nCol, SQL_C_SSHORT, piValue);
+    return ReadInteger(hstmt, nCol, SQLCOL_INTEGER, piValue);
 }
 
 SQLDRV_API GETLONGDATA(HSQLSTMT hstmt, UINT nCol, LONG FAR* plValue) {
-    return ReadValue(hstmt, nCol, SQL_C_SLONG, plValue);
+    return ReadInteger(hstmt, nCol, SQLCOL_LONG, plValue);
 }

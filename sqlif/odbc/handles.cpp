@@ -29,6 +29,7 @@ SQLDRV_API TERMINATEDLL(void) {
     SetContext(nullptr, nullptr);
     delete d.pBindings;
     d.pBindings = nullptr;
+    d.pLastBinding = nullptr;
     while (d.pPending && d.pPending->getCount() > 0)
         DiscardPending(static_cast<TPendingExec*>(d.pPending->at(0))->hstmt);
     delete d.pPending;
@@ -51,8 +52,10 @@ SQLDRV_API TERMINATEDLL(void) {
 SQLDRV_API ALLOCDBC(HSQLDBC FAR* phdbc) {
     SetContext(nullptr, nullptr);
     if (!phdbc) return SIF_INVALID_HANDLE;
-    SQLHDBC* cell = NewCell<SQLHDBC>();
+    auto* cell = static_cast<TDbcCell*>(OdbcAlloc(sizeof(TDbcCell)));
     if (!cell) return SIF_NO_MEMORY;
+    cell->dbc = SQL_NULL_HDBC;
+    cell->charset = CHARSET_UTF8;
     *phdbc = cell;
     return SIF_OK;
 }

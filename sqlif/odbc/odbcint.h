@@ -14,9 +14,20 @@
 
 #include "odbcapi.h"
 
-// A connection cell holds the ODBC connection handle; a statement cell the
-// ODBC statement handle, null while it holds no statement.
-inline SQLHDBC FAR* DbcCell(HSQLDBC hdbc) { return static_cast<SQLHDBC*>(hdbc); }
+// The character sets a data source may speak (charset.h).
+enum TCharset : int16_t { CHARSET_UTF8, CHARSET_ANSI, CHARSET_LATIN1 };
+
+// A connection cell holds the ODBC connection handle, and the character
+// set of the data source connected; a statement cell the ODBC statement
+// handle, null while it holds no statement.
+struct TDbcCell {
+    SQLHDBC dbc;
+    TCharset charset;
+};
+inline SQLHDBC FAR* DbcCell(HSQLDBC hdbc) { return &static_cast<TDbcCell*>(hdbc)->dbc; }
+inline TCharset CharsetOf(HSQLDBC hdbc) {
+    return hdbc ? static_cast<TDbcCell*>(hdbc)->charset : CHARSET_UTF8;
+}
 inline SQLHSTMT FAR* StmtCell(HSQLSTMT hstmt) { return static_cast<SQLHSTMT*>(hstmt); }
 inline SQLHDBC DbcOf(HSQLDBC hdbc) { return hdbc ? *DbcCell(hdbc) : SQL_NULL_HDBC; }
 inline SQLHSTMT StmtOf(HSQLSTMT hstmt) { return hstmt ? *StmtCell(hstmt) : SQL_NULL_HSTMT; }
@@ -43,6 +54,7 @@ struct TStmtDesc {
     HSQLSTMT hstmt;
     UINT nCols;
     TColumnDesc FAR* pCols; // nCols records, owned
+    TCharset charset;       // of the connection that ran the statement
 };
 
 // A column bound by BINDCOLUMN: where ODBC puts the value and its length
@@ -60,6 +72,9 @@ struct TBoundColumn {
     LPSTR lpBuffer;     // the driver's bind buffer, or null when ODBC fills the field
     SQLLEN cbBuffer;
     SQLLEN cbIndicator;
+    SQLBIGINT nInteger; // an integer column's value, checked against its field
+    TCharset charset;   // a text column's, converted from its bind buffer
+    LONG cbField;       // the host field's size, for a converted text
 };
 
 // A statement's binding table: the columns in the order of their first
@@ -91,6 +106,7 @@ private:
 struct TOdbcDriver {
     SQLHENV henv;
     TObjectCollection FAR* pBindings; // TOdbcColBind per bound statement
+    TOdbcColBind FAR* pLastBinding;   // the one found last, or null
     TNSCollection FAR* pPending;      // TPendingExec, made on first use
     TNSCollection FAR* pDescriptions; // TStmtDesc, made on first use
     // The latest call's statement and connection cells, for the error report.
@@ -130,8 +146,9 @@ ODBC_INTERNAL void RemoveDescription(HSQLSTMT hstmt);
 // A column's record: -3 without a description, -9 for a column outside
 // 1 to the column count.
 ODBC_INTERNAL int16_t FindColumn(HSQLSTMT hstmt, UINT nCol, TColumnDesc FAR* FAR* ppCol);
-// Describes the statement's result set, replacing an earlier description.
-ODBC_INTERNAL int16_t BuildDescription(HSQLSTMT hstmt);
+// Describes the statement's result set, replacing an earlier description;
+// the connection gives the character set of its names and texts.
+ODBC_INTERNAL int16_t BuildDescription(HSQLSTMT hstmt, HSQLDBC hdbc);
 // The interface column type and the width of an ODBC SQL type.
 ODBC_INTERNAL void MapSqlType(int16_t nSqlType, SQLULEN precision, UINT FAR* pnType,
                               LONG FAR* plWidth);
@@ -143,6 +160,10 @@ ODBC_INTERNAL void RemoveBinding(HSQLSTMT hstmt);
 // The C type in which a column of the interface type is read: the type's
 // own width, text for text and decimals, ODBC's date and time structures.
 ODBC_INTERNAL SQLSMALLINT CTypeOf(UINT nType, int16_t nSqlType);
+
+// Stores an integer read whole into a host field of the interface type
+// (4 or 5); FALSE, and nothing stored, when the field cannot hold it.
+ODBC_INTERNAL BOOL StoreInteger(UINT nType, SQLBIGINT value, void FAR* pField);
 
 // The date and time text of a bound or fetched date, time or timestamp.
 enum { DATETIME_TEXT = 27 };

@@ -1,9 +1,12 @@
 // The error report: the latest error of the last call's connection and
 // statement, asked of ODBC once and then given again until the next call
 // that reaches the database.
+#include <cstdio>
 #include <cstring>
 
 #include "sqlerror.h"
+
+#include "charset.h"
 
 int16_t FetchError() {
     TOdbcDriver& d = Driver();
@@ -28,6 +31,9 @@ int16_t FetchError() {
         return MapReturn(rc);
     }
     d.lpszMessage[ERROR_MESSAGE_BUFFER - 1] = '\0';
+    // The data source's own texts come in its character set.
+    ToAnsi(CharsetOf(d.ctxDbc), d.lpszMessage, std::strlen(d.lpszMessage), d.lpszMessage,
+           ERROR_MESSAGE_BUFFER);
     d.szState[sizeof d.szState - 1] = '\0';
     d.bErrorFetched = TRUE;
     if (d.szState[0] == '\0' || std::strncmp(d.szState, "00", 2) == 0)
@@ -38,6 +44,27 @@ int16_t FetchError() {
         d.nErrorClass = -1;
     d.lDBError = native;
     return SIF_OK;
+}
+
+int16_t ReportError(LPCSTR lpszState, LPCSTR lpszText) {
+    TOdbcDriver& d = Driver();
+    if (!d.lpszMessage) d.lpszMessage = static_cast<LPSTR>(OdbcAlloc(ERROR_MESSAGE_BUFFER));
+    if (!d.lpszMessage) return SIF_ERROR;
+    std::snprintf(d.lpszMessage, ERROR_MESSAGE_BUFFER, "[KJ_ODBC]%s", lpszText);
+    std::snprintf(d.szState, sizeof d.szState, "%s", lpszState);
+    d.nErrorClass = std::strncmp(lpszState, "01", 2) == 0 ? 1 : -1;
+    d.lDBError = 0;
+    d.bErrorFetched = TRUE;
+    return SIF_ERROR;
+}
+
+int16_t IntegerOutOfRange(HSQLSTMT hstmt, UINT nCol, long long value) {
+    TColumnDesc* col = nullptr;
+    FindColumn(hstmt, nCol, &col);
+    char text[ERROR_MESSAGE_BUFFER];
+    std::snprintf(text, sizeof text, "Numeric value out of range: %lld in column %s", value,
+                  col && col->lpszName ? col->lpszName : "?");
+    return ReportError("22003", text);
 }
 
 SQLDRV_API GETSQLERROR(LPSTR FAR* ppMsg, int16_t FAR* piErr, LONG FAR* plDBErr) {

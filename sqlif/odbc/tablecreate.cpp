@@ -11,7 +11,13 @@
 #include <dbinfoini.h>
 #include <doformat.h>
 
+#include "charset.h"
 #include "sqlerror.h"
+
+static_assert(int{SQLCOL_FIXEDTEXT} == int{FMT_FIXEDTEXT} &&
+                  int{SQLCOL_DECIMAL} == int{FMT_DECIMAL} &&
+                  int{SQLCOL_DOUBLE} == int{FMT_DOUBLE} && int{SQLCOL_TIME} == int{FMT_TIME},
+              "the interface column types are the formatting engine's value types");
 
 namespace {
 
@@ -164,7 +170,7 @@ BOOL HasType(const TChoice& c, int16_t nSqlType) {
 int16_t Choose(TChoice& c, UINT nType, BOOL bSecondPass = FALSE) {
     int16_t r;
     switch (nType) {
-    case 1: {
+    case SQLCOL_FIXEDTEXT: {
         r = Lookup(c, SQL_CHAR, c.lWidth);
         if (r == SIF_OK) return r;
         BOOL bCharTooWide = r == SIF_TOO_WIDE;
@@ -175,38 +181,38 @@ int16_t Choose(TChoice& c, UINT nType, BOOL bSecondPass = FALSE) {
         r = Lookup(c, SQL_VARCHAR, c.lWidth);
         if (r == SIF_OK || !bCharTooWide || bSecondPass) return r;
         c.lWidth = 255;
-        return Choose(c, 1, TRUE);
+        return Choose(c, SQLCOL_FIXEDTEXT, TRUE);
     }
-    case 2:
+    case SQLCOL_VARTEXT:
         if (c.lWidth == 255) c.lWidth = 254;
         r = Lookup(c, SQL_VARCHAR, c.lWidth);
         if ((r == SIF_TOO_WIDE || r == SIF_INVALID_TYPE) && c.lWidth > 254)
             r = Lookup(c, SQL_LONGVARCHAR, c.lWidth);
-        return r == SIF_OK ? r : Choose(c, 1);
-    case 3:
+        return r == SIF_OK ? r : Choose(c, SQLCOL_FIXEDTEXT);
+    case SQLCOL_DECIMAL:
         c.lWidth = static_cast<LONG>(c.nPrecision) + 10;
         if (Lookup(c, SQL_DECIMAL, c.nPrecision) == SIF_OK) return SIF_OK;
         if (Lookup(c, SQL_NUMERIC, c.nPrecision) == SIF_OK) return SIF_OK;
-        return Choose(c, 7);
-    case 4:
+        return Choose(c, SQLCOL_DOUBLE);
+    case SQLCOL_LONG:
         if (Lookup(c, SQL_INTEGER, 10) == SIF_OK) return SIF_OK;
         c.nPrecision = 10;
         c.nScale = 0;
-        return Choose(c, 3);
-    case 5:
+        return Choose(c, SQLCOL_DECIMAL);
+    case SQLCOL_INTEGER:
         if (Lookup(c, SQL_SMALLINT, 5) == SIF_OK) return SIF_OK;
-        r = Choose(c, 4);
-        if (r == SIF_OK && c.nSqlType == SQL_CHAR) r = Choose(c, 6);
+        r = Choose(c, SQLCOL_LONG);
+        if (r == SIF_OK && c.nSqlType == SQL_CHAR) r = Choose(c, SQLCOL_FLOAT);
         return r;
-    case 6:
+    case SQLCOL_FLOAT:
         if (Lookup(c, SQL_REAL, 7) == SIF_OK) return SIF_OK;
-        return Choose(c, 7);
-    case 7:
+        return Choose(c, SQLCOL_DOUBLE);
+    case SQLCOL_DOUBLE:
         if (Lookup(c, SQL_FLOAT, 15) == SIF_OK) return SIF_OK;
         if (Lookup(c, SQL_DOUBLE, 15) == SIF_OK) return SIF_OK;
         c.lWidth = 25;
-        return Choose(c, 1);
-    case 8: {
+        return Choose(c, SQLCOL_FIXEDTEXT);
+    case SQLCOL_DATETIME: {
         if (Lookup(c, SQL_TIMESTAMP, 0) == SIF_OK) return SIF_OK;
         if (HasType(c, SQL_DATE)) {
             int16_t fDate = 1;
@@ -217,16 +223,16 @@ int16_t Choose(TChoice& c, UINT nType, BOOL bSecondPass = FALSE) {
             if (fDate == 1 && Lookup(c, SQL_DATE, 0) == SIF_OK) return SIF_OK;
         }
         c.lWidth = 27;
-        return Choose(c, 1);
+        return Choose(c, SQLCOL_FIXEDTEXT);
     }
-    case 9:
+    case SQLCOL_DATE:
         if (Lookup(c, SQL_DATE, 0) == SIF_OK) return SIF_OK;
         c.lWidth = 27;
-        return Choose(c, 8);
-    case 10:
+        return Choose(c, SQLCOL_DATETIME);
+    case SQLCOL_TIME:
         if (Lookup(c, SQL_TIME, 0) == SIF_OK) return SIF_OK;
         c.lWidth = 27;
-        return Choose(c, 8);
+        return Choose(c, SQLCOL_DATETIME);
     default:
         return Lookup(c, SQL_CHAR, c.lWidth);
     }
@@ -280,17 +286,39 @@ SQLUINTEGER ConvertBit(int16_t nSqlType) {
 
 SQLUSMALLINT ConvertInfo(UINT nType) {
     switch (nType) {
-    case 3:
-    case 7:
+    case SQLCOL_DECIMAL:
+    case SQLCOL_DOUBLE:
         return SQL_CONVERT_DOUBLE;
-    case 4:
+    case SQLCOL_LONG:
         return SQL_CONVERT_INTEGER;
-    case 5:
+    case SQLCOL_INTEGER:
         return SQL_CONVERT_SMALLINT;
-    case 6:
+    case SQLCOL_FLOAT:
         return SQL_CONVERT_REAL;
     default:
         return SQL_CONVERT_CHAR;
+    }
+}
+
+// A letter of the ANSI code page: A to Z, a to z, and the accented and
+// other letters of Windows 1252.
+BOOL IsLetter(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) return std::isalpha(b) != 0;
+    switch (b) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+        return TRUE;
+    default:
+        return b >= 0xC0 && b != 0xD7 && b != 0xF7;
     }
 }
 
@@ -298,9 +326,10 @@ SQLUSMALLINT ConvertInfo(UINT nType) {
 // "$" and "#".  Names go into the statement text as they stand, so nothing
 // else may reach it.
 BOOL IsIdentifier(LPCSTR p, LPCSTR end) {
-    if (p == end || !(std::isalpha(static_cast<unsigned char>(*p)) || *p == '_')) return FALSE;
+    if (p == end || !(IsLetter(*p) || *p == '_')) return FALSE;
     for (++p; p != end; ++p)
-        if (!(std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' || *p == '$' || *p == '#'))
+        if (!(IsLetter(*p) || std::isdigit(static_cast<unsigned char>(*p)) || *p == '_' ||
+              *p == '$' || *p == '#'))
             return FALSE;
     return TRUE;
 }
@@ -320,6 +349,7 @@ void FreeColumn(TColumnDef& col) {
     OdbcFree(col.lpszName);
     OdbcFree(col.lpszTypeName);
     OdbcFree(col.lpConvertBuffer);
+    OdbcFree(col.lpSourceText);
     std::memset(&col, 0, sizeof col);
     col.fParams = 1;
 }
@@ -402,7 +432,7 @@ SQLDRV_API DEFINECOLUMN(HSQLDBC hdbc, HSQLTABLE hTable, UINT nCol, LPCSTR lpszNa
     c.hdbc = hdbc;
     result = CatalogueOf(hdbc, &c.pTypes);
     if (result != SIF_OK) return result;
-    c.lWidth = (nType == 1 || nType == 2) ? lWidth - 1 : lWidth;
+    c.lWidth = (nType == SQLCOL_FIXEDTEXT || nType == SQLCOL_VARTEXT) ? lWidth - 1 : lWidth;
     c.nPrecision = nPrecision;
     c.nScale = nScale;
     result = Choose(c, nType);
@@ -435,7 +465,7 @@ SQLDRV_API DEFINECOLUMN(HSQLDBC hdbc, HSQLTABLE hTable, UINT nCol, LPCSTR lpszNa
     if (!SQL_SUCCEEDED(
             Odbc().GetInfo(DbcOf(hdbc), ConvertInfo(nType), &mask, sizeof mask, &cbMask)))
         mask = 0;
-    if (nType == 3 || !(mask & ConvertBit(c.nSqlType))) {
+    if (nType == SQLCOL_DECIMAL || !(mask & ConvertBit(c.nSqlType))) {
         col.lpConvertBuffer = static_cast<LPSTR>(OdbcAlloc(CONVERT_BUFFER));
         if (!col.lpConvertBuffer) {
             FreeColumn(col);
@@ -443,7 +473,7 @@ SQLDRV_API DEFINECOLUMN(HSQLDBC hdbc, HSQLTABLE hTable, UINT nCol, LPCSTR lpszNa
         }
         col.lpConvertBuffer[0] = '\0';
         col.fConvert = 1;
-        col.nConvertType = 1;
+        col.nConvertType = SQLCOL_FIXEDTEXT;
         col.lpValue = col.lpConvertBuffer;
     }
     return SIF_OK;
@@ -553,7 +583,7 @@ SQLDRV_API INSERTFIELD(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow, LPVOID pVal
     // At least the column's decimals, so that a value keeps its scale.
     int nDecimals = col.nScale > 6 ? static_cast<int>(col.nScale) : 6;
     switch (col.nType) {
-    case 3: {
+    case SQLCOL_DECIMAL: {
         long double v = 0;
         TDoFormat::Decimal2lDouble(static_cast<const BYTE*>(pValue), &v,
                                    static_cast<uint16_t>(col.nPrecision),
@@ -561,25 +591,25 @@ SQLDRV_API INSERTFIELD(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow, LPVOID pVal
         FormatNumber(buffer, v, nDecimals);
         break;
     }
-    case 4: {
+    case SQLCOL_LONG: {
         LONG v;
         std::memcpy(&v, pValue, sizeof v);
         FormatNumber(buffer, v, 0);
         break;
     }
-    case 5: {
+    case SQLCOL_INTEGER: {
         int16_t v;
         std::memcpy(&v, pValue, sizeof v);
         FormatNumber(buffer, v, 0);
         break;
     }
-    case 6: {
+    case SQLCOL_FLOAT: {
         float v;
         std::memcpy(&v, pValue, sizeof v);
         FormatNumber(buffer, static_cast<double>(v), nDecimals);
         break;
     }
-    case 7: {
+    case SQLCOL_DOUBLE: {
         double v;
         std::memcpy(&v, pValue, sizeof v);
         FormatNumber(buffer, v, nDecimals);
@@ -614,8 +644,11 @@ SQLDRV_API COMMITROW(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow) {
         if (result == SIF_OK) result = SETUPHSTMT(hdbc, r->hstmt);
         if (result == SIF_OK) {
             SetContext(r->hstmt, hdbc);
-            result = MapReturn(Odbc().Prepare(
-                StmtOf(r->hstmt), reinterpret_cast<SQLCHAR*>(r->pText->lpszText), SQL_NTS));
+            LPSTR text = SourceCopy(CharsetOf(hdbc), r->pText->lpszText);
+            result = text ? MapReturn(Odbc().Prepare(StmtOf(r->hstmt),
+                                                     reinterpret_cast<SQLCHAR*>(text), SQL_NTS))
+                          : SIF_NO_MEMORY;
+            OdbcFree(text);
         }
         if (result != SIF_OK) {
             // Prepared again on the next call.
@@ -628,11 +661,11 @@ SQLDRV_API COMMITROW(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow) {
     for (UINT i = 0; i < t->nCols; ++i) {
         TColumnDef& col = t->pCols[i];
         UINT type = col.fConvert ? col.nConvertType : col.nType;
-        SQLSMALLINT cType = type == 4   ? SQL_C_SLONG
-                            : type == 5 ? SQL_C_SSHORT
-                            : type == 6 ? SQL_C_FLOAT
-                            : type == 7 ? SQL_C_DOUBLE
-                                        : SQL_C_CHAR;
+        SQLSMALLINT cType = type == SQLCOL_LONG      ? SQL_C_SLONG
+                            : type == SQLCOL_INTEGER ? SQL_C_SSHORT
+                            : type == SQLCOL_FLOAT   ? SQL_C_FLOAT
+                            : type == SQLCOL_DOUBLE  ? SQL_C_DOUBLE
+                                                     : SQL_C_CHAR;
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         if (col.nSqlType == SQL_CHAR || col.nSqlType == SQL_VARCHAR) {
@@ -643,9 +676,17 @@ SQLDRV_API COMMITROW(HSQLDBC hdbc, HSQLTABLE hTable, HSQLROW hRow) {
         }
         BOOL bNull = col.fNull || !col.lpValue;
         col.cbIndicator = bNull ? SQL_NULL_DATA : SQL_NTS;
+        LPVOID value = col.lpValue;
+        // A text of the host's goes to the data source in its character set.
+        if (!bNull && cType == SQL_C_CHAR && !col.fConvert && Converts(CharsetOf(hdbc))) {
+            OdbcFree(col.lpSourceText);
+            col.lpSourceText = SourceCopy(CharsetOf(hdbc), static_cast<LPCSTR>(col.lpValue));
+            if (!col.lpSourceText) return SIF_NO_MEMORY;
+            value = col.lpSourceText;
+        }
         result = MapReturn(Odbc().BindParameter(
             StmtOf(r->hstmt), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType,
-            col.nSqlType, size, digits, bNull ? nullptr : col.lpValue, 0,
+            col.nSqlType, size, digits, bNull ? nullptr : value, 0,
             bNull || cType == SQL_C_CHAR ? &col.cbIndicator : nullptr));
         if (result != SIF_OK) ShowError("CommitRow");
     }

@@ -40,6 +40,8 @@ struct TColumnDef {
     // with the parameter.
     LPSTR lpConvertBuffer;
     SQLLEN cbIndicator;
+    // A text value in the data source's character set, made at each row.
+    LPSTR lpSourceText;
 };
 
 struct TTableDef {

@@ -1,6 +1,10 @@
 // The trace log.
 #include <logfile.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -65,9 +69,20 @@ TLogFile::~TLogFile() {
     SifutFree(lpszFileName);
 }
 
+// The log holds whole SQL texts, so it is made for its owner alone, and a
+// file of an earlier run is closed to others when started again.
 FILE* TLogFile::Open(const char* mode) {
     if (!lpszFileName) return nullptr;
-    return std::fopen(win16::HostPath(lpszFileName).c_str(), mode);
+    const bool truncate = mode[0] == 'w';
+    int fd = ::open(win16::HostPath(lpszFileName).c_str(),
+                    O_RDWR | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (truncate && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077))
+        ::fchmod(fd, st.st_mode & 0700);
+    FILE* fp = ::fdopen(fd, mode);
+    if (!fp) ::close(fd);
+    return fp;
 }
 
 int16_t TLogFile::OpenLogFile() {

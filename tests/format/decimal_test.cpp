@@ -1,5 +1,6 @@
 // Packed decimals, number texts typed by a user, and date texts.
 #include "fmtfixture.h"
+#include <require.h>
 
 #include <datepic.h>
 
@@ -168,7 +169,7 @@ for line in open(sys.argv[1]):
 )";
     std::ofstream(dir + "/packed.py") << script;
     std::string cmd = "/usr/bin/python3 " + dir + "/packed.py " + in + " > " + out + " 2>&1";
-    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "/usr/bin/python3 with decimal did not run";
+    if (std::system(cmd.c_str()) != 0) KJ_MISSING("/usr/bin/python3 with decimal did not run");
     std::ifstream expected(out);
     std::string hex, text, line;
     size_t i = 0;

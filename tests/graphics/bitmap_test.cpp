@@ -7,6 +7,7 @@
 #include <memorybuf.h>
 #include <options.h>
 #include <port.h>
+#include <require.h>
 #include <shapes.h>
 #include <space.h>
 #include <win16test.h>
@@ -53,7 +54,7 @@ std::string Python(const std::string& script) {
 bool HavePil() { return Python("import PIL.Image\nprint('ok')\n") == "ok\n"; }
 
 #define REQUIRE_PIL()                                                                              \
-    if (!HavePil()) GTEST_SKIP() << "Debian's python3-pil cannot be imported"
+    if (!HavePil()) KJ_MISSING("Debian's python3-pil cannot be imported")
 
 // The image PIL reads from a .BMP file, with the number of bits it names.
 Image PilRead(const std::string& file, int* bits = nullptr) {

@@ -2,6 +2,7 @@
 // points, and of random simple polygons against an independent geometry
 // library where Debian's Python has one.
 #include <gtest/gtest.h>
+#include <require.h>
 #include <shapes.h>
 #include <vertex.h>
 #include <win16test.h>
@@ -131,7 +132,7 @@ TEST(HitTests, PolygonsAndStarsAgreeWithTheirRegions) {
 
 TEST(HitTests, RandomPolygonsAgreeWithShapely) {
     if (!HaveShapely())
-        GTEST_SKIP() << "Debian's python3 has no shapely module (python3-shapely not installed)";
+        KJ_MISSING("Debian's python3 has no shapely module (python3-shapely not installed)");
     std::mt19937 rng(1994);
     std::string script = win16test::WindowsDir() + "/hits.py";
     std::string data = win16test::WindowsDir() + "/hits.txt";

@@ -1,6 +1,7 @@
 // The options file on real INI files, checked against Python's configparser
 // where a file is written or read by someone else.
 #include <gtest/gtest.h>
+#include <require.h>
 
 #include <applicat.h>
 #include <color.h>
@@ -90,7 +91,7 @@ protected:
 };
 
 #define SKIP_WITHOUT_PYTHON()                                                                      \
-    if (!HavePython()) GTEST_SKIP() << "/usr/bin/python3 is not installed"
+    if (!HavePython()) KJ_MISSING("/usr/bin/python3 is not installed")
 
 // ---- the record ----
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,6 +46,39 @@ TEST_F(LogFileTest, WithoutSettingsThereIsNoLog) {
     EXPECT_EQ(log.fpLog, nullptr);
     EXPECT_EQ(log.Activate(-1, nullptr), 1); // nothing to trace to
     EXPECT_FALSE(log.IsActive());
+}
+
+// The log holds whole SQL texts: only its owner may read it, whatever the
+// process's umask, and a file left by an earlier run is closed to others
+// too when it is started again.
+TEST_F(LogFileTest, OnlyTheOwnerCanReadTheLog) {
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+        return std::string(octal);
+    };
+    const mode_t formerMask = ::umask(022);
+    WriteTraceSettings("0");
+    {
+        int16_t status = -1;
+        TLogFile log(status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(mode(TracePath()), "600");
+        // Every line closes and opens the file again.
+        std::filesystem::remove(TracePath());
+        EXPECT_EQ(log.LogString("SELECT secret FROM payroll", 0), 0);
+        EXPECT_EQ(mode(TracePath()), "600");
+    }
+    ::chmod(TracePath().c_str(), 0644);
+    {
+        int16_t status = -1;
+        TLogFile log(status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(mode(TracePath()), "600");
+    }
+    ::umask(formerMask);
 }
 
 TEST_F(LogFileTest, LevelNinetyNineKeepsTheNameButOpensNothing) {

@@ -68,6 +68,32 @@ TEST_F(GetSqlIfObject, MissingDriverFile) {
     }
 }
 
+// A host's set-up error says what to do: the error report of an object
+// whose driver did not load names the file and the folder looked in.
+TEST_F(GetSqlIfObject, ALoadFailureNamesTheFolderLookedIn) {
+    int16_t status = 0;
+    TSqlIF none(SQLIF_UNIFY, status);
+    ASSERT_EQ(status, -7);
+    LPSTR msg = nullptr;
+    int16_t err = 0;
+    LONG dbErr = 7;
+    EXPECT_EQ(none.GetSQLError(&msg, &err, &dbErr), -5); // no driver is called
+    ASSERT_NE(msg, nullptr);
+    const std::string text = msg;
+    EXPECT_NE(text.find("KJ_UNIF.DLL"), std::string::npos) << text;
+    EXPECT_NE(text.find(sqliftest::ProgramDir()), std::string::npos) << text;
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(dbErr, 0);
+    EXPECT_EQ(none.GetSQLError(nullptr, nullptr, nullptr), -5);
+
+    // Another object without a driver has nothing of it to report.
+    TSqlIF other(9, status);
+    ASSERT_EQ(status, -6);
+    msg = nullptr;
+    EXPECT_EQ(other.GetSQLError(&msg, &err, &dbErr), -5);
+    EXPECT_EQ(msg, nullptr);
+}
+
 // The driver still starts, then is ended and unloaded with the object.
 TEST_F(GetSqlIfObject, DriverLackingAnEntryPoint) {
     TSqlIF* obj = reinterpret_cast<TSqlIF*>(0x1);

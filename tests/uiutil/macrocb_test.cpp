@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <hostapp.h>
 #include <macrocb.h>
+#include <require.h>
 #include <win16test.h>
 
 #include <unistd.h>
@@ -113,7 +114,7 @@ TEST(MacroCallbacks, DissectDate) {
 // 1899; weeks start on Sunday and week 1 holds 1 January.
 TEST(MacroCallbacks, SerialDatesAgreeWithPythonDatetime) {
     const char* python = "/usr/bin/python3";
-    if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+    if (access(python, X_OK) != 0) KJ_MISSING(std::string("no ") + python);
     win16test::WriteFile("serial.py", R"(import datetime, random
 base = datetime.datetime(1899, 12, 30)
 random.seed(1899)

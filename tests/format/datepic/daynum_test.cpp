@@ -1,3 +1,4 @@
+#include <require.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,7 +89,7 @@ TEST(DayNumbers, LeapYearsAndMonthLengths) {
 // weekdays, leap years and month lengths must agree with it both ways.
 TEST(DayNumbers, AgreeWithPythonDatetime) {
     const char* python = "/usr/bin/python3";
-    if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+    if (access(python, X_OK) != 0) KJ_MISSING(std::string("no ") + python);
     win16test::WriteFile("days.py", R"(import calendar, datetime, random
 base = datetime.date(1600, 1, 1)
 last = (datetime.date(3999, 12, 31) - base).days

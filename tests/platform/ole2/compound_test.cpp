@@ -3,6 +3,7 @@
 // here; damaged files fail cleanly.
 #include <gtest/gtest.h>
 #include <ole2.h>
+#include <require.h>
 #include <win16test.h>
 
 #include <cstring>
@@ -142,7 +143,7 @@ std::string Md5(const std::vector<uint8_t>& d) {
 }
 
 TEST(CompoundFile, OlefileReadsWhatWeWrite) {
-    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string path = MakeSample();
     std::string out = oletest::Python(kListScript, path);
     auto line = [&](const std::string& name, const std::vector<uint8_t>& d) {
@@ -199,7 +200,7 @@ print('bad', bad)
 )";
 
 TEST(CompoundFile, DirectoryTreesAreRedBlack) {
-    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string path = MakeSample();
     EXPECT_EQ(oletest::Python(kTreeScript, path), "bad []\n");
 }
@@ -221,7 +222,7 @@ TEST(CompoundFile, DirectModeWritesOnRelease) {
 }
 
 TEST(CompoundFile, GsfListsAndCatsWhatWeWrite) {
-    if (!oletest::HaveGsf()) GTEST_SKIP() << "libgsf-bin's gsf is not installed";
+    if (!oletest::HaveGsf()) KJ_MISSING("libgsf-bin's gsf is not installed");
     std::string path = MakeSample();
     std::string list = oletest::Run("gsf list '" + path + "' 2>&1");
     EXPECT_NE(list.find("Sub/Deeper/Leaf"), std::string::npos) << list;
@@ -247,7 +248,7 @@ TEST(CompoundFile, LargeFileUsesExtraAllocationSectors) {
     ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, kTransacted, nullptr, 0, &root), S_OK);
     EXPECT_EQ(GetStream(root, "Big"), Pattern(8u << 20, 2));
     root->Release();
-    if (!oletest::HaveOlefile()) return;
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string out =
         oletest::Python("import sys, olefile\nole = "
                         "olefile.OleFileIO(sys.argv[1])\nprint(len(ole.openstream('Big').read()), "
@@ -321,17 +322,16 @@ TEST(CompoundFile, ReadsHandBuiltFile) {
     EXPECT_EQ(data[4999], 4999 % 251);
     folder->Release();
     root->Release();
-    if (oletest::HaveOlefile()) {
-        std::string path = win16test::WindowsDir() + "/hand.stg";
-        WriteHostFile(path, bytes);
-        std::string out = oletest::Python(kListScript, path);
-        EXPECT_NE(out.find("Folder/Data 5000"), std::string::npos)
-            << "the hand-built file itself is wrong: " << out;
-    }
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
+    std::string path = win16test::WindowsDir() + "/hand.stg";
+    WriteHostFile(path, bytes);
+    std::string out = oletest::Python(kListScript, path);
+    EXPECT_NE(out.find("Folder/Data 5000"), std::string::npos)
+        << "the hand-built file itself is wrong: " << out;
 }
 
 TEST(CompoundFile, ReadsStreamsOlefileRewrote) {
-    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string path = MakeSample();
     std::string out = oletest::Python(
         "import sys, olefile\nole = olefile.OleFileIO(sys.argv[1], write_mode=True)\n"

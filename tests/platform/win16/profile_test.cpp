@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <require.h>
 #include <win16test.h>
 #include <windows.h>
 
@@ -335,7 +336,7 @@ TEST(ProfileRead, SeesChangesMadeBetweenCalls) {
 }
 
 TEST(ProfilePython, WrittenFileReadsTheSameWithConfigparser) {
-    if (!HavePython()) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (!HavePython()) KJ_MISSING("/usr/bin/python3 is not installed");
     win16test::WriteFile("SHARED.INI", "; written by hand\n[SQL Server]\nQuoteChar=\"\n"
                                        "Old=1\n");
     const char* file = "SHARED.INI";
@@ -371,7 +372,7 @@ TEST(ProfilePython, WrittenFileReadsTheSameWithConfigparser) {
 }
 
 TEST(ProfilePython, ReadsAFileConfigparserWrote) {
-    if (!HavePython()) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (!HavePython()) KJ_MISSING("/usr/bin/python3 is not installed");
     const char* script = "import configparser, sys\n"
                          "c = configparser.ConfigParser(interpolation=None)\n"
                          "c.optionxform = str\n"

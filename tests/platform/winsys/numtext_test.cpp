@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <require.h>
 #include <unistd.h>
 #include <win16test.h>
 #include <winsys.h>
@@ -80,7 +81,7 @@ TEST(Ext2Str, StaysWithinTheKitsLimit) {
 // that value taken to the places, halves away from zero.
 TEST(Ext2Str, AgreesWithPythonDecimal) {
     const char* python = "/usr/bin/python3";
-    if (access(python, X_OK) != 0) GTEST_SKIP() << "no " << python;
+    if (access(python, X_OK) != 0) KJ_MISSING(std::string("no ") + python);
     std::mt19937_64 rng(42);
     std::vector<std::pair<double, int>> cases;
     for (int i = 0; i < 3000; ++i) {

@@ -34,6 +34,19 @@ TEST_F(Connect, TheDataSourceMustBeListedUnderExactlyItsName) {
     }
 }
 
+// A data source that is not listed is a set-up error that says what to
+// do: the report names the source and the odbc.ini files read.
+TEST_F(Connect, ANameNotListedIsReportedWithTheFilesRead) {
+    for (const char* text : {"DSN=NOSUCHSOURCE;UID=x", "DSN=kj_test"}) {
+        Session s;
+        EXPECT_EQ(s.Connect(text), SIF_NOT_LISTED);
+        const std::string error = Session::Error();
+        const std::string name = std::string(text + 4).substr(0, std::strcspn(text + 4, ";"));
+        EXPECT_NE(error.find("'" + name + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find(Env("ODBCINI") + " (ODBCINI)"), std::string::npos) << error;
+    }
+}
+
 TEST_F(Connect, AMissingRecordOrStringIsAMissingArgument) {
     HSQLDBC hdbc = nullptr;
     ASSERT_EQ(ALLOCDBC(&hdbc), 0);
@@ -48,17 +61,17 @@ TEST_F(Connect, AMissingRecordOrStringIsAMissingArgument) {
 }
 
 // The time-out is asked of the capabilities before the connection is open,
-// when none can be read: it is always the default of 30 seconds.  The
-// driver's prompt belongs to the application's main window.
-TEST_F(Connect, LoginTimeOutAndPromptOwner) {
+// when none can be read: it is always the default of 30 seconds.  There is
+// no prompt dialog on this platform: the driver is asked not to prompt and
+// is given no owner window, even while the host has a main window.
+TEST_F(Connect, LoginTimeOutAndNoPrompt) {
     UseScript();
     Session s;
     ASSERT_EQ(s.Connect("DSN=KJ_TEST"), 0);
     EXPECT_EQ(TheScript().loginTimeOuts, std::vector<SQLULEN>{30});
     ASSERT_NE(app->MainWindow->HWindow, 0);
-    EXPECT_EQ(TheScript().promptOwner,
-              reinterpret_cast<SQLHWND>(static_cast<uintptr_t>(app->MainWindow->HWindow)));
-    EXPECT_EQ(TheScript().completion, SQL_DRIVER_COMPLETE);
+    EXPECT_EQ(TheScript().promptOwner, nullptr);
+    EXPECT_EQ(TheScript().completion, SQL_DRIVER_NOPROMPT);
 
     // Once open, the capability has its own default.
     UINT value = 0, length = 0;
@@ -69,11 +82,23 @@ TEST_F(Connect, LoginTimeOutAndPromptOwner) {
               SIF_INVALID_INFO);
 }
 
-TEST_F(Connect, TheRealDriverManagerConnectsWithThePromptOwnerGiven) {
+TEST_F(Connect, TheRealDriverManagerConnectsWhileTheHostHasAMainWindow) {
+    ASSERT_NE(app->MainWindow->HWindow, 0);
     for (const std::string& dsn : {SqliteFile(), SqliteFile("KJ_BIGINT") + ";Timeout=100"}) {
         Session s;
         EXPECT_EQ(s.Connect(dsn), 0) << dsn << ": " << Session::Error();
     }
+}
+
+// A string that names neither a data source nor a driver is one the driver
+// manager would prompt for; it fails with the driver manager's own text.
+TEST_F(Connect, AnIncompleteStringFailsWithTheDriverManagersText) {
+    ASSERT_NE(app->MainWindow->HWindow, 0);
+    Session s;
+    EXPECT_EQ(s.Connect("XYZ=KJ_TEST"), SIF_ERROR);
+    const std::string error = Session::Error();
+    EXPECT_NE(error.find("Data source name not found"), std::string::npos) << error;
+    EXPECT_NE(DbcOf(s.hdbc), nullptr); // left allocated for DISCONNECT
 }
 
 // A connection that failed to open is freed by DISCONNECT all the same.

@@ -1,6 +1,9 @@
 // Bound columns fetched row by row and the typed getters, on SQLite and
 // PostgreSQL: lengths through the host's 32-bit cells, NULL as -3,
 // decimals as packed decimals, dates and times as 26-character text.
+#include <clocale>
+#include <locale.h>
+
 #include "odbctest.h"
 
 namespace {
@@ -211,6 +214,85 @@ TEST_P(Fetch, IntegersFillExactlyTheirField) {
     }
 }
 
+// An integer the host's field cannot hold is never delivered wrapped: the
+// row's fetch fails as ODBC's "numeric value out of range" (22003) does,
+// naming the column, and the rows after it still arrive.  BIGINT goes into
+// the 32-bit type; SQLite lets a SMALLINT column hold 70000.
+TEST_P(Fetch, IntegersOutOfTheFieldsRangeFailTheirRow) {
+    const bool sqlite = db() == Db::Sqlite;
+    ASSERT_EQ(s.Run(CreateTable(db(), "wide (seq INTEGER, big BIGINT, small SMALLINT)")), 0);
+    const char* rows[] = {
+        "(1, 9223372036854775807, 7)", sqlite ? "(2, 5, 70000)" : "(2, 5, 6)",
+        "(3, -2147483649, -32768)",    "(4, 2147483647, 32767)",
+        "(5, -2147483648, -32768)",
+    };
+    for (const char* row : rows)
+        ASSERT_EQ(s.Run(std::string("INSERT INTO wide VALUES ") + row), 0) << Session::Error();
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT big, small FROM wide ORDER BY seq", h), 0);
+    EXPECT_EQ(FindDescription(h)->pCols[0].nSqlType, SQL_BIGINT);
+    LONG big = 0;
+    int16_t small = 0;
+    LONG len[2];
+    ASSERT_EQ(BINDCOLUMN(h, 1, &big, &len[0]), 0);
+    ASSERT_EQ(BINDCOLUMN(h, 2, &small, &len[1]), 0);
+    auto expectOutOfRange = [&](const char* column, const char* value) {
+        LPSTR msg = nullptr;
+        int16_t cls = 0;
+        LONG native = 0;
+        ASSERT_EQ(GETSQLERROR(&msg, &cls, &native), 0);
+        ASSERT_NE(msg, nullptr);
+        const std::string text = msg;
+        EXPECT_NE(text.find("out of range"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("column ") + column), std::string::npos) << text;
+        EXPECT_NE(text.find(value), std::string::npos) << text;
+        EXPECT_EQ(cls, -1);
+    };
+
+    big = 11;
+    EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+    expectOutOfRange("big", "9223372036854775807");
+    EXPECT_NE(big, -1); // never the wrapped value
+    if (sqlite) {
+        EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+        expectOutOfRange("small", "70000");
+        EXPECT_EQ(big, 5);
+        EXPECT_NE(small, 4464);
+    } else {
+        ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+        EXPECT_EQ(big, 5);
+        EXPECT_EQ(small, 6);
+    }
+    EXPECT_EQ(GETNEXT(h), SIF_ERROR);
+    expectOutOfRange("big", "-2147483649");
+    // The limits themselves fit.
+    ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+    EXPECT_EQ(big, 2147483647);
+    EXPECT_EQ(small, 32767);
+    EXPECT_EQ(len[0], 4);
+    EXPECT_EQ(len[1], 2);
+    ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+    EXPECT_EQ(big, INT32_MIN);
+    EXPECT_EQ(small, -32768);
+    EXPECT_EQ(GETNEXT(h), SIF_NO_DATA);
+
+    // The getters answer the same.
+    ASSERT_EQ(ENDSQL(h), 0);
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT big, small FROM wide ORDER BY seq", h), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(GETLONGDATA(h, 1, &big), SIF_ERROR);
+    expectOutOfRange("big", "9223372036854775807");
+    EXPECT_EQ(GETINTEGERDATA(h, 2, &small), 0);
+    EXPECT_EQ(small, 7);
+    ASSERT_EQ(GETNEXT(h), 0);
+    if (sqlite) {
+        EXPECT_EQ(GETINTEGERDATA(h, 2, &small), SIF_ERROR);
+        expectOutOfRange("small", "70000");
+    }
+    EXPECT_EQ(GETLONGDATA(h, 1, &big), 0);
+    EXPECT_EQ(big, 5);
+}
+
 // Long texts: a width beyond what a 16-bit size carries is bound with the
 // largest size, so the value still arrives.
 TEST_P(Fetch, LongTextsArriveWhole) {
@@ -338,6 +420,70 @@ TEST_P(Decimals, ArriveAsPackedDecimalsOfTheColumnsPrecisionAndScale) {
     EXPECT_EQ(GETDECIMALDATA(h, 1, 9, 2, reinterpret_cast<LPSTR>(packed)), SIF_NO_DATA);
 }
 
+// A decimal is packed from the digits of its text, never through a
+// double: 18 digits arrive exact.
+TEST_P(Decimals, ManyDigitsArriveExact) {
+    ASSERT_EQ(s.Run("CREATE TEMP TABLE money (seq INTEGER, amount NUMERIC(18,2))"), 0);
+    ASSERT_EQ(s.Run("INSERT INTO money VALUES (1, 1234567890123456.78), "
+                    "(2, -9999999999999999.99), (3, 0.01)"),
+              0);
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money ORDER BY seq", h), 0);
+    unsigned char amount[10];
+    LONG len = 0;
+    ASSERT_EQ(BINDCOLUMN(h, 1, amount, &len), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "01 23 45 67 89 01 23 45 67 8C");
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "09 99 99 99 99 99 99 99 99 9D");
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(Hex(amount, 10), "00 00 00 00 00 00 00 00 00 1C");
+
+    ASSERT_EQ(ENDSQL(h), 0);
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money ORDER BY seq", h), 0);
+    ASSERT_EQ(GETNEXT(h), 0);
+    EXPECT_EQ(GETDECIMALDATA(h, 1, 18, 2, reinterpret_cast<LPSTR>(amount)), 0);
+    EXPECT_EQ(Hex(amount, 10), "01 23 45 67 89 01 23 45 67 8C");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Decimals, testing::Values(Db::Postgres), DbParamName);
+
+// Decimal texts are read whatever the process's locale says of the decimal
+// point: SQLite's driver writes a point, PostgreSQL's the locale's comma.
+class DecimalTexts : public ConnectedTest {};
+
+TEST_P(DecimalTexts, AreReadUnderACommaLocale) {
+    locale_t comma = static_cast<locale_t>(0);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if ((comma = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0)))) break;
+    if (!comma) KJ_MISSING("no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)");
+    const bool pg = db() == Db::Postgres;
+    ASSERT_EQ(s.Run(CreateTable(db(), "money (amount DECIMAL(9,2))")), 0);
+    ASSERT_EQ(s.Run("INSERT INTO money VALUES (1234.5)"), 0);
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT amount FROM money", h), 0);
+    unsigned char amount[5] = {}, packed[5] = {};
+    LONG len = 0;
+    // SQLite's driver reports the column as text: only its getter packs.
+    if (pg) {
+        ASSERT_EQ(BINDCOLUMN(h, 1, amount, &len), 0);
+    }
+    locale_t former = uselocale(comma);
+    const std::string point = localeconv()->decimal_point;
+    int16_t fetched = GETNEXT(h);
+    int16_t read = GETDECIMALDATA(h, 1, 9, 2, reinterpret_cast<LPSTR>(packed));
+    uselocale(former);
+    freelocale(comma);
+    ASSERT_EQ(point, ",");
+    ASSERT_EQ(fetched, 0);
+    if (pg) {
+        EXPECT_EQ(Hex(amount, 5), "00 01 23 45 0C");
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(Hex(packed, 5), "00 01 23 45 0C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DecimalTexts, testing::Values(Db::Sqlite, Db::Postgres),
+                         DbParamName);
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <win16test.h>
 
 #include <gtest/gtest.h>
+#include <require.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,16 +34,19 @@ inline std::string SqliteDriver() {
 // The test's own data sources, beside the system data sources of the run
 // (the PostgreSQL server's among them): KJ_TEST, SQLite; KJ_BIGINT, SQLite
 // with its integers reported as SQL_BIGINT; KJ_NOWHERE, a SQLite file in a
-// folder that does not exist.  The drivers keep what they read of a data
+// folder that does not exist; KJ_ANSI, SQLite keeping the host's ANSI texts;
+// KJ_ODDSET, SQLite in a character set not known.  The drivers keep what they read of a data
 // source for the life of the process, so the sources are the same for
 // every test, and each test names its own file in the connection string.
 inline void WriteDataSources() {
     const std::string driver = "Driver=" + SqliteDriver() + "\n";
-    win16test::WriteFile("odbc.ini",
-                         "[KJ_TEST]\n" + driver + "Database=:memory:\nTimeout=5000\n\n" +
-                             "[KJ_BIGINT]\n" + driver + "Database=:memory:\nBigInt=1\n\n" +
-                             "[KJ_NOWHERE]\n" + driver +
-                             "Database=/nonexistent/kj-odbc-test/test.db\nNoCreat=1\n\n");
+    win16test::WriteFile(
+        "odbc.ini", "[KJ_TEST]\n" + driver + "Database=:memory:\nTimeout=5000\n\n" +
+                        "[KJ_BIGINT]\n" + driver + "Database=:memory:\nBigInt=1\n\n" +
+                        "[KJ_NOWHERE]\n" + driver +
+                        "Database=/nonexistent/kj-odbc-test/test.db\nNoCreat=1\n\n" +
+                        "[KJ_ANSI]\n" + driver + "Database=:memory:\nKJCharset=Windows-1252\n\n" +
+                        "[KJ_ODDSET]\n" + driver + "Database=:memory:\nKJCharset=EBCDIC\n\n");
     setenv("ODBCINI", (win16test::WindowsDir() + "/odbc.ini").c_str(), 1);
 }
 
@@ -57,11 +63,18 @@ inline std::string ConnectString(Db db) {
     return db == Db::Sqlite ? SqliteFile() : "DSN=" + Env("KJ_PG_DSN");
 }
 
+// Why the SQLite driver cannot be used, or empty.
+inline std::string SqliteMissing() {
+    if (access(SqliteDriver().c_str(), R_OK) != 0)
+        return "the SQLite ODBC driver " + SqliteDriver() + " is not installed (libsqliteodbc)";
+    return "";
+}
+
 // Why the database cannot be used in this run, or empty.
 inline std::string Unavailable(Db db) {
     if (db == Db::Postgres && Env("KJ_PG_DSN").empty())
         return "no PostgreSQL server in this run: scripts/test starts one (start_services)";
-    return "";
+    return db == Db::Sqlite ? SqliteMissing() : "";
 }
 
 // The SQL of a table that lives as long as the connection.
@@ -185,9 +198,8 @@ inline const TOdbcApi& ScriptedApi() {
                              SQLUSMALLINT completion) -> SQLRETURN {
             TheScript().promptOwner = hwnd;
             TheScript().completion = completion;
-            // The real drivers have no prompt to show: they are asked not to.
-            return DriverManagerApi().DriverConnect(c, nullptr, in, cbIn, out, cbOutMax, cbOut,
-                                                    SQL_DRIVER_NOPROMPT);
+            return DriverManagerApi().DriverConnect(c, hwnd, in, cbIn, out, cbOutMax, cbOut,
+                                                    completion);
         };
         t.SetStmtOption = [](SQLHSTMT s, SQLUSMALLINT option, SQLULEN value) -> SQLRETURN {
             // The real drivers run every statement at once.
@@ -220,6 +232,8 @@ inline const TOdbcApi& ScriptedApi() {
 class OdbcTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The test's own data sources are SQLite's.
+        if (!SqliteMissing().empty()) KJ_MISSING(SqliteMissing());
         app = new THostApp("ODBCTEST", GetModuleHandle(nullptr), 0, "", 1);
         // The handle of the main window the driver's prompt belongs to.
         if (app->MainWindow && !app->MainWindow->HWindow) app->MainWindow->HWindow = 0x2A0;
@@ -228,6 +242,7 @@ protected:
         ASSERT_EQ(INITIALIZEDLL(), 0);
     }
     void TearDown() override {
+        if (!app) return;
         TERMINATEDLL();
         SetOdbcApi(nullptr);
         if (app->MainWindow && app->MainWindow->HWindow == 0x2A0) app->MainWindow->HWindow = 0;
@@ -243,7 +258,7 @@ class DbTest : public OdbcTest, public testing::WithParamInterface<Db> {
 protected:
     void SetUp() override {
         std::string why = Unavailable(GetParam());
-        if (!why.empty()) GTEST_SKIP() << why;
+        if (!why.empty()) KJ_MISSING(why);
         OdbcTest::SetUp();
     }
     void TearDown() override {

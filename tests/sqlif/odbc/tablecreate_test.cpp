@@ -287,7 +287,7 @@ TEST_F(OdbcTest, ConvertedDoublesStayInTheirBuffer) {
 
 // The type catalogue is each connection's own.
 TEST_F(OdbcTest, EachConnectionHasItsOwnTypes) {
-    if (!Unavailable(Db::Postgres).empty()) GTEST_SKIP() << Unavailable(Db::Postgres);
+    if (!Unavailable(Db::Postgres).empty()) KJ_MISSING(Unavailable(Db::Postgres));
     Session lite, pg;
     ASSERT_EQ(lite.Connect(SqliteFile()), 0);
     ASSERT_EQ(pg.Connect(ConnectString(Db::Postgres)), 0);
