@@ -16,6 +16,7 @@
 #include <win16test.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,13 +24,16 @@
 
 namespace demoprint {
 
-// The printer the demo's WIN.INI names, unless it names one already.
-inline void EnsurePrinter() {
-    char device[128] = "";
-    GetProfileString("windows", "device", "", device, sizeof device);
-    if (device[0]) return;
-    WriteProfileString("windows", "device", "Laser,KJLASER,LPT1:");
-    WriteProfileString("devices", "Laser", "KJLASER,LPT1:");
+// The demo's printer in WIN.INI: the laser printer on a port that names
+// a file, so that the job comes out as the PDF dir/report.pdf, with each
+// page beside it as a PNG image.
+inline void SetPrinter(const std::string& dir) {
+    std::string port = "C:" + dir + "/report.pdf";
+    for (char& c : port)
+        if (c == '/') c = '\\';
+    WriteProfileString("windows", "device", ("Laser,KJLASER," + port).c_str());
+    WriteProfileString("devices", "Laser", ("KJLASER," + port).c_str());
+    WriteProfileString("spooler", "PngPages", "yes");
 }
 
 // The print dialog on the host's printer, its Print button pressed by a

@@ -16,21 +16,17 @@
 
 namespace demostore {
 
-// The pages of the last printed document as dir/page-N.png; the earlier
-// run's pages beyond them are removed.
-inline void SavePrintedPages(FILE* out, const std::string& dir) {
+// What the spooler wrote for the last printed document: the PDF file and
+// the PNG pages beside it.
+inline void ShowPrintedFiles(FILE* out) {
     auto docs = win16test::PrintedDocuments();
-    size_t n = 0;
-    if (!docs.empty()) {
-        const size_t d = docs.size() - 1;
-        for (; n < docs[d].pages.size(); ++n)
-            if (!win16test::SavePrintedPage(d, n, dir + "/page-" + std::to_string(n + 1) + ".png"))
-                break;
-    }
-    for (size_t k = n + 1; std::remove((dir + "/page-" + std::to_string(k) + ".png").c_str()) == 0;
-         ++k) {
-    }
-    std::fprintf(out, "  printed pages: %s/page-1.png ... page-%zu.png\n", dir.c_str(), n);
+    if (docs.empty()) return;
+    const auto& d = docs.back();
+    std::fprintf(out, "  the job \"%s\" on %s: %zu pages in %s\n", d.title.c_str(), d.port.c_str(),
+                 d.pages.size(), d.file.c_str());
+    if (!d.pngs.empty())
+        std::fprintf(out, "  and as PNG pages %s ... %s\n", d.pngs.front().c_str(),
+                     d.pngs.back().c_str());
 }
 
 // Writes the page and its space as a picture exchange file and reads it

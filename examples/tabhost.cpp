@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tabhost: %s cannot be loaded\n", lib);
             return 1;
         }
-    demoprint::EnsurePrinter();
+    demoprint::SetPrinter(dir);
     delete app.MainWindow;
     auto* frame = new demoframe::TDemoFrame(&app);
     app.MainWindow = frame;
@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     if (demoprint::AskToPrint(stdout, &printerName)) {
         int printed = demoprint::PrintReport(layout, frame->pPrinter, title.c_str());
         std::printf("  printed %d pages\n", printed);
-        demostore::SavePrintedPages(stdout, dir);
+        demostore::ShowPrintedFiles(stdout);
     }
 
     const std::string vgc = dir + "/report.vgc";
