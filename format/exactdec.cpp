@@ -9,12 +9,25 @@ namespace kjfmt {
 
 namespace {
 
+// The digits of a (not negative) with a point before its places, whatever
+// the process's locale writes for the point.
 std::string Print(long double a, int places) {
     int n = std::snprintf(nullptr, 0, "%.*Lf", places, a);
     if (n <= 0) return std::string();
     std::string s(static_cast<size_t>(n), '\0');
     std::snprintf(s.data(), s.size() + 1, "%.*Lf", places, a);
-    return s;
+    std::string out;
+    out.reserve(s.size());
+    bool point = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            out += c;
+        } else if (!point) {
+            out += '.';
+            point = true;
+        }
+    }
+    return out;
 }
 
 // True when a lies exactly halfway between two multiples of 10^-places: its

@@ -4,7 +4,9 @@
 
 #include <datepic.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -282,6 +284,37 @@ TEST_F(DateTextTest, DateString2DateString) {
     EXPECT_STREQ(out, "4/7/1995"); // packed
     engine->DateString2DateString("99/99/99", out, "mm/dd/yy", "mm/dd/yy");
     EXPECT_STREQ(out, "  /  /  ");
+}
+
+} // namespace
+
+namespace {
+
+// Packed decimals and rendered numbers come out the same whatever the
+// process's locale says of the decimal point.
+TEST(PackedDecimal, AndRenderedNumbersIgnoreACommaLocale) {
+    locale_t comma = static_cast<locale_t>(0);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if ((comma = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0)))) break;
+    if (!comma) KJ_MISSING("no locale with a decimal comma (scripts/setup makes de_DE.UTF-8)");
+    const std::string plain = Packed(1234.5, 9, 2);
+    const std::string tie = Packed(0.125, 5, 2);
+    TDoFormat engine;
+    char want[64], got[64];
+    const double half = 2.5e-7;
+    engine.FormatData(FMT_DOUBLE, &half, want, "0.0000000");
+    locale_t former = uselocale(comma);
+    const std::string point = localeconv()->decimal_point;
+    const std::string plainThere = Packed(1234.5, 9, 2);
+    const std::string tieThere = Packed(0.125, 5, 2);
+    engine.FormatData(FMT_DOUBLE, &half, got, "0.0000000");
+    uselocale(former);
+    freelocale(comma);
+    ASSERT_EQ(point, ",");
+    EXPECT_EQ(plainThere, plain);
+    EXPECT_EQ(plain, "000123450C");
+    EXPECT_EQ(tieThere, tie);
+    EXPECT_STREQ(got, want);
 }
 
 } // namespace
