@@ -234,6 +234,8 @@ void TGWindow::WMMouseMove(TMessage& Msg) {
         MouseDrag(&p, Msg.WParam);
     else
         MouseMove(&p, Msg.WParam);
+    // The base response scrolls automatically while the mouse is captured.
+    if (HWindow) TWindow::WMMouseMove(Msg);
 }
 
 // ---- painting ----
