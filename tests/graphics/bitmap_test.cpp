@@ -3,6 +3,7 @@
 // resources, and stored forms, with the bad input each reader meets.
 #include <applicat.h>
 #include <bitmap.h>
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <memorybuf.h>
 #include <options.h>
@@ -847,13 +848,11 @@ TEST_F(Bitmaps, FailedAllocations) {
     // without pixel data, and the pixel bytes passed over leave the info
     // block to be read.
     bool passedOver = false;
-    for (int n = 1; n < 40; ++n) {
-        SCOPED_TRACE(n);
-        win16test::FailAllocation(n);
+    win16test::EachAllocationFailing([&] {
         Read<TBitmap> r(stored);
         win16test::FailAllocation(0);
         win16test::ClearMessageBoxes();
-        if (!r.obj) continue;
+        if (!r.obj) return;
         if (!r.obj->hBits && r.obj->info && !r.is.fail()) passedOver = true;
         if (r.obj->HasPixels()) {
             EXPECT_EQ(Bits(*r.obj), bits);
@@ -862,19 +861,25 @@ TEST_F(Bitmaps, FailedAllocations) {
         ASSERT_TRUE(port.AssociateScreen());
         r.obj->Draw(&port);
         port.DissociateScreen();
-    }
+    });
     EXPECT_TRUE(passedOver);
 
     // Drawing into a bitmap when memory runs out on the way back.
-    for (int n = 1; n < 10; ++n) {
+    for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         TPort port;
         TBitmap d(0, 0, 10, 10, 1);
+        int blocks = win16test::LiveBlocks(), objects = win16test::GdiObjectCount();
         ASSERT_TRUE(port.Associate(&d));
         win16test::FailAllocation(n);
         port.DissociateBitmap();
+        bool injected = win16test::InjectedFailures() > 0;
         win16test::FailAllocation(0);
         EXPECT_EQ(bool(d.info) || bool(d.hBits), bool(d.HasPixels()));
         EXPECT_EQ(win16test::OpenDCs(), 0);
+        // Nothing more than the pixel data it kept.
+        EXPECT_EQ(win16test::LiveBlocks(), blocks + bool(d.info) + bool(d.hBits));
+        EXPECT_EQ(win16test::GdiObjectCount(), objects);
+        if (!injected) break;
     }
 }

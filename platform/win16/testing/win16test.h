@@ -22,8 +22,7 @@ std::string ReadFile(const std::string& name);
 void AdvanceClock(DWORD milliseconds);
 /* The date and time the stand-ins report as now (local time); after Reset
  * it is 1994-06-15 10:30:00.000000, and it moves with AdvanceClock. */
-void SetNow(int year, int month, int day, int hour, int minute, int second,
-            uint32_t micros = 0);
+void SetNow(int year, int month, int day, int hour, int minute, int second, uint32_t micros = 0);
 
 /* Makes the n-th allocation from now fail (1 = the next one); 0 turns it off.
  * Counts GlobalAlloc, GlobalReAlloc and the memory pools. */
@@ -31,6 +30,15 @@ void FailAllocation(int n);
 /* True when an injected failure is due for this allocation; each call counts
  * as one allocation.  The stand-ins' allocators call it. */
 bool AllocationShouldFail();
+/* How many allocations the injection refused since Reset or the last
+ * FailAllocation(n) with n > 0: 0 after a run means the failure fell beyond
+ * its last allocation. */
+int InjectedFailures();
+/* Blocks of global memory made since Reset and blocks of the memory pools
+ * still in use: code that gives back all it took leaves it as it was. */
+int LiveBlocks();
+/* The memory pools' count of their blocks in use, for LiveBlocks. */
+void CountPoolBlocks(int (*count)());
 
 } // namespace win16test
 
@@ -98,8 +106,8 @@ COLORREF WindowPixel(HWND hwnd, int x, int y);
 /* Rows of text for a w x h area at device point (x, y): '.' where the
  * pixel is paper, '#' where it is ink, '?' for any other colour; outside
  * the surface ' '.  For small drawings checked exactly. */
-std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h,
-                                   COLORREF paper = 0xFFFFFF, COLORREF ink = 0);
+std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h, COLORREF paper = 0xFFFFFF,
+                                   COLORREF ink = 0);
 /* Saves the whole surface as an 8-bit RGB PNG (a relative path lands in
  * the Windows directory); false when there is none or it cannot be written. */
 bool SavePng(HDC hdc, const std::string& path);
