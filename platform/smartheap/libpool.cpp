@@ -69,7 +69,7 @@ void* TLibraryPool::New(size_t size) noexcept {
     return nullptr;
 }
 
-void TLibraryPool::Delete(void* p) noexcept {
+void TLibraryPool::Free(void* p) noexcept {
     if (!p) return;
     if (HGLOBAL h = GlobalPtrHandle(p)) {
         GlobalUnlock(h);

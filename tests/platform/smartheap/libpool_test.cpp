@@ -170,6 +170,26 @@ TEST(LibraryPool, GlobalMemoryFallbackFailsCleanly) {
     pool.Delete(nullptr);
 }
 
+// What one library allocates, another frees: a block of any pool, or of
+// global memory before a pool opened.
+TEST(LibraryPool, AnyBlockIsFreedWithoutItsPool) {
+    TLibraryPool early("EARLY"), other("OTHER");
+    int before = win16test::LiveBlocks();
+    void* global = early.New(16);
+    ASSERT_TRUE(other.Open());
+    void* pooled = other.New(16);
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(win16test::LiveBlocks(), before + 2);
+    TLibraryPool::Free(global);
+    TLibraryPool::Free(pooled);
+    TLibraryPool::Free(nullptr);
+    EXPECT_EQ(win16test::LiveBlocks(), before);
+    int local = 0;
+    TLibraryPool::Free(&local); // no block of anyone's: left alone
+    other.Close();
+}
+
 TEST(FailureInjection, CountsWhatItRefusedAndTheBlocksInUse) {
     OpenPool open;
     int before = win16test::LiveBlocks();
