@@ -120,12 +120,14 @@ TEST_F(DDEModel, ShortOfMemoryTheHostIsToldAndNothingIsLost) {
     int failed = win16test::EachAllocationFailing([&] {
         auto* topic = new TDDETopic("Quotes", 1);
         if (!topic) return;
-        if (topic->items)
-            if (auto* price = new TDDEItem("Price", 0); price && topic->items->insert(price) < 0)
-                delete price;
-        if (topic->NumberOfItems()) static_cast<TDDEItem*>(topic->items->at(0))->SetData("12.50");
+        auto* price = topic->items ? new TDDEItem("Price", 0) : nullptr;
+        if (price && topic->items->insert(price) < 0) {
+            delete price;
+            price = nullptr;
+        }
+        if (price) price->SetData("12.50");
         Take(topic->GetItemNames());
-        if (topic->NumberOfItems()) Take(static_cast<TDDEItem*>(topic->items->at(0))->GetData());
+        if (price) Take(price->GetData());
         delete topic;
     });
     EXPECT_GE(failed, 6);
