@@ -39,6 +39,61 @@ int16_t PerInch(LONG perMetre) {
     return int16_t(v);
 }
 
+// A resolution the world size can be taken from: at least one pixel per
+// inch on both axes, in a space of a real unit.
+bool HasResolution(const BITMAPINFOHEADER& h) {
+    return PerInch(h.biXPelsPerMeter) > 0 && PerInch(h.biYPelsPerMeter) > 0;
+}
+
+int16_t Clamp16(double v) {
+    v = std::round(v);
+    if (v > INT16_MAX) return INT16_MAX;
+    if (v < INT16_MIN) return INT16_MIN;
+    return int16_t(v);
+}
+
+// World units of the space per inch of the device: the standard pixel
+// space's width (height) over the standard inch space's.
+double DevicePixelsPerInch(bool horizontal) {
+    TGraphSpace* px = TGraphSpace::StdSpaces[uPixels];
+    TGraphSpace* in = TGraphSpace::StdSpaces[uInches];
+    if (!px || !in || !px->world || !in->world || !px->n || !in->n) return 0;
+    double pixels = horizontal ? px->world->Width() : px->world->Height();
+    double inches = horizontal ? in->world->Width() : in->world->Height();
+    if (inches == 0) return 0;
+    return (pixels / px->n) / (inches / in->n);
+}
+
+// A length of pixels at perInch pixels per inch, in the space's world units.
+// Inches and centimetres go through hundredths of an inch; the other units
+// have none, so the length is taken from the inches themselves.
+int16_t ResolutionLength(TGraphSpace* space, LONG pixels, int16_t perInch, bool horizontal) {
+    if (!space) return 10;
+    double inches = double(pixels) / perInch;
+    switch (space->units) {
+    case uInches:
+    case uCentimeters: {
+        int16_t v = 10;
+        if (TGraphSpace* from = new TGraphSpace(uInches, perInch)) {
+            v = SPACETOSPACE(from, space, int16_t(pixels));
+            delete from;
+        }
+        return v;
+    }
+    case uPoints:
+        return Clamp16(inches * 72 * space->n);
+    case uPicas:
+        return Clamp16(inches * 6 * space->n);
+    case uPixels:
+        return Clamp16(inches * DevicePixelsPerInch(horizontal) * space->n);
+    default: {
+        TPoint size{int16_t(pixels), int16_t(pixels)};
+        space->ScreenToWorld(&size, size);
+        return horizontal ? size.x : size.y;
+    }
+    }
+}
+
 // A header the bitmap can hold: the 40-byte form, a size GDI draws, a bit
 // count it knows, and its colour table within the block.
 bool UsableHeader(TBitmap& b, BITMAPINFO* info, int32_t size) {
@@ -109,19 +164,10 @@ BOOL TBitmap::LoadBitmapFile(char* path, TGraphSpace* s) {
 
     SetSpace(s);
     if (ok && mode == 0) SetMonoColors();
-    if (ok && info->bmiHeader.biXPelsPerMeter != 0 && info->bmiHeader.biYPelsPerMeter != 0) {
-        // The world size from the file's resolution, through an inch space
-        // of that many pixels per inch.
+    if (ok && HasResolution(info->bmiHeader)) {
         const BITMAPINFOHEADER& h = info->bmiHeader;
-        int16_t w = 10, ht = 10;
-        if (TGraphSpace* x = new TGraphSpace(uInches, PerInch(h.biXPelsPerMeter))) {
-            w = SPACETOSPACE(x, space, int16_t(h.biWidth));
-            delete x;
-        }
-        if (TGraphSpace* y = new TGraphSpace(uInches, PerInch(h.biYPelsPerMeter))) {
-            ht = SPACETOSPACE(y, space, int16_t(h.biHeight));
-            delete y;
-        }
+        int16_t w = ResolutionLength(space, h.biWidth, PerInch(h.biXPelsPerMeter), true);
+        int16_t ht = ResolutionLength(space, h.biHeight, PerInch(h.biYPelsPerMeter), false);
         if (origin && corner) corner->SetXY(int16_t(origin->x + w), int16_t(origin->y + ht));
     } else {
         CornerFromPixels();

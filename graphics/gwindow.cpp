@@ -35,7 +35,7 @@ END_RESPONSE_TABLE;
 namespace {
 
 const TSymCursor kArrowCursor = 1;
-const int16_t kApplicationIcon = 32512; // IDI_APPLICATION
+const int kApplicationIcon = int(uintptr_t(IDI_APPLICATION));
 
 HINSTANCE AppInstance() {
     TApplication* app = GetApplicationObject();
@@ -234,6 +234,8 @@ void TGWindow::WMMouseMove(TMessage& Msg) {
         MouseDrag(&p, Msg.WParam);
     else
         MouseMove(&p, Msg.WParam);
+    // The base response scrolls automatically while the mouse is captured.
+    if (HWindow) TWindow::WMMouseMove(Msg);
 }
 
 // ---- painting ----

@@ -191,10 +191,11 @@ void TPort::InvalidateRegion(TRegion* r, int16_t erase) {
     if (rgn) DeleteObject(rgn);
 }
 
+// InvertRect maps the rectangle itself, as the shapes' drawing calls do.
 void TPort::InvertRectangle(TMathRect* r) {
     if (!hdc || !r) return;
-    RECT rc;
-    ToDisplay(space, r, rc);
+    RECT rc = {std::min(r->Left(), r->Right()), std::min(r->Top(), r->Bottom()),
+               std::max(r->Left(), r->Right()), std::max(r->Top(), r->Bottom())};
     InvertRect(hdc, &rc);
 }
 

@@ -24,17 +24,24 @@ LPCSTR TPort::BrushNames[kBrushPatterns] = {
     "ten",        "ten",      "ten",      "ten",        "ten",       "ten",
 };
 
-int16_t TPort::SymFonts[kSymFonts] = {0, 0, 0, 0x31, 0x12, 0x21, 0x22, 0x12, 0x32, 0x42};
+int16_t TPort::SymFonts[kSymFonts] = {0,
+                                      0,
+                                      0,
+                                      FF_MODERN | FIXED_PITCH,
+                                      FF_ROMAN | VARIABLE_PITCH,
+                                      FF_SWISS | FIXED_PITCH,
+                                      FF_SWISS | VARIABLE_PITCH,
+                                      FF_ROMAN | VARIABLE_PITCH,
+                                      FF_MODERN | VARIABLE_PITCH,
+                                      FF_SCRIPT | VARIABLE_PITCH};
 
 LPCSTR TPort::FontNames[kSymFonts] = {nullptr, "system", "system", "Wingdings", "",      "",
                                       "",      "",       "Roman",  "Modern",    "Script"};
 
-#define IDC(id) MAKEINTRESOURCE(id)
 LPCSTR TPort::SymCursors[kSymCursors] = {
-    IDC(32512), IDC(32512), IDC(32512), IDC(32513), IDC(32513), IDC(32514), IDC(32514), IDC(32515),
-    IDC(32515), "spread",   "spread",   IDC(32640), IDC(32640), "finger",   "finger",
+    IDC_ARROW, IDC_ARROW, IDC_ARROW, IDC_IBEAM, IDC_IBEAM, IDC_WAIT, IDC_WAIT, IDC_CROSS,
+    IDC_CROSS, "spread",  "spread",  IDC_SIZE,  IDC_SIZE,  "finger", "finger",
 };
-#undef IDC
 
 namespace {
 

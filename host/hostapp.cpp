@@ -1,5 +1,7 @@
 #include "hostapp.h"
 
+#include <libpool.h>
+
 THostApp::THostApp(LPCSTR AName, HINSTANCE AnInstance, HINSTANCE APrevInstance, LPCSTR ACmdLine,
                    int16_t ACmdShow)
     : THostApplication(AName, AnInstance, APrevInstance, ACmdLine, ACmdShow), nDialogAnswer(0),
@@ -16,7 +18,7 @@ THostApp::~THostApp() {
     delete pMacroErrors;
     pMacroErrors = nullptr;
     for (LPSTR& word : lpCmdWords) {
-        delete[] word;
+        TLibraryPool::Free(word); // blocks of the user-interface library's pool
         word = nullptr;
     }
 }

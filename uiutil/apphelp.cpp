@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
+
+#include "utiltext.h"
 
 namespace {
 
@@ -48,12 +49,11 @@ extern "C" int16_t FAR PASCAL PARSEANDSAVECOMMANDLINE(LPCSTR lpszCmdLine) {
             continue;
         }
         if (saved >= kCmdWords) continue;
-        char* block = new (std::nothrow) char[w.size() + 1];
-        if (block) std::memcpy(block, w.c_str(), w.size() + 1);
+        LPSTR block = UtilCopyText(w.c_str());
         if (app)
             app->lpCmdWords[saved] = block;
         else
-            delete[] block;
+            UtilFreeText(block);
         ++saved;
     }
 
@@ -230,7 +230,7 @@ extern "C" void FAR PASCAL WRITEBIGSTRING(opstream& os, LPCSTR text) {
 extern "C" LPSTR FAR PASCAL READBIGSTRING(ipstream& is) {
     uint16_t n = 0;
     if (is.good()) n = is.readWord();
-    char* text = new (std::nothrow) char[size_t(n) + 1]();
+    LPSTR text = UtilNewText(size_t(n) + 1);
     if (!text) return nullptr;
     if (n) is.readBytes(text, n);
     return text;

@@ -1,7 +1,8 @@
 #include "ddemodel.h"
 
 #include <cstring>
-#include <new>
+
+#include "utiltext.h"
 
 SMARTHEAP_CLASS_NEW_IMPL(TDDEItem)
 SMARTHEAP_CLASS_NEW_IMPL(TDDEItemCollection)
@@ -16,17 +17,9 @@ constexpr UINT kNoTopics = 3744;
 constexpr UINT kDataNoMemory = 3745;
 constexpr UINT kNoData = 3746;
 
-LPSTR Copy(LPCSTR text) {
-    if (!text) return nullptr;
-    size_t n = std::strlen(text);
-    LPSTR copy = new (std::nothrow) char[n + 1];
-    if (copy) std::memcpy(copy, text, n + 1);
-    return copy;
-}
-
 // The host's text in a block of 50 bytes; a longer text is cut at 49.
 LPSTR HostText(UINT id) {
-    LPSTR block = new (std::nothrow) char[50]();
+    LPSTR block = UtilNewText(50);
     if (!block) return nullptr;
     TApplication* app = GetApplicationObject();
     LoadString(app ? app->hInstance : 0, id, block, 50);
@@ -41,7 +34,7 @@ template <class T> LPSTR NameList(const TNSCollection& c) {
         if (i) ++size;
         if (item && item->name) size += std::strlen(item->name);
     }
-    LPSTR list = new (std::nothrow) char[size];
+    LPSTR list = UtilNewText(size);
     if (!list) return nullptr;
     LPSTR p = list;
     for (ccIndex i = 0; i < c.getCount(); ++i) {
@@ -65,22 +58,22 @@ template <class T> bool Named(const T* item, LPCSTR name) {
 
 // ---- TDDEItem ----
 
-TDDEItem::TDDEItem(LPCSTR aName, int16_t aValue) : name(Copy(aName)), value(aValue) {}
+TDDEItem::TDDEItem(LPCSTR aName, int16_t aValue) : name(UtilCopyText(aName)), value(aValue) {}
 
 TDDEItem::~TDDEItem() {
-    delete[] name;
-    delete[] data;
+    UtilFreeText(name);
+    UtilFreeText(data);
 }
 
 int16_t TDDEItem::SetData(LPCSTR text) {
-    delete[] data;
-    data = Copy(text ? text : "");
+    UtilFreeText(data);
+    data = UtilCopyText(text ? text : "");
     return data ? 0 : kNoMemory;
 }
 
 LPSTR TDDEItem::GetData() const {
     if (!data) return HostText(kNoData);
-    LPSTR copy = Copy(data);
+    LPSTR copy = UtilCopyText(data);
     return copy ? copy : HostText(kDataNoMemory);
 }
 
@@ -104,10 +97,10 @@ TDDEItem* TDDEItemCollection::FindItem(LPCSTR aName, int16_t FAR* notFound) cons
 // ---- TDDETopic ----
 
 TDDETopic::TDDETopic(LPCSTR aName, int16_t aValue)
-    : items(new TDDEItemCollection(10, 30)), name(Copy(aName)), value(aValue) {}
+    : items(new TDDEItemCollection(10, 30)), name(UtilCopyText(aName)), value(aValue) {}
 
 TDDETopic::~TDDETopic() {
-    delete[] name;
+    UtilFreeText(name);
     delete items;
 }
 

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
+
+#include "utiltext.h"
 
 SMARTHEAP_CLASS_NEW_IMPL(TEditNum)
 
@@ -99,11 +100,11 @@ void TEditNum::ChangeValidationSettings(BOOL ASignAllowed, int16_t ADecimals, BO
 int16_t TEditNum::GetValue(double FAR* Value) {
     NoSeparator = 0;
     if (Value) *Value = 0;
-    std::string text = WindowText(HWindow);
-    if (text.empty()) return 0;
-    char* buffer = new (std::nothrow) char[text.size() + 1];
+    int length = HWindow ? GetWindowTextLength(HWindow) : 0;
+    if (length <= 0) return 0;
+    LPSTR buffer = UtilNewText(size_t(length) + 1);
     if (!buffer) return kNoMemory;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    GetWindowText(HWindow, buffer, length + 1);
     for (size_t n = std::strlen(buffer); n > 0 && buffer[n - 1] == ' '; --n)
         buffer[n - 1] = 0;
     if (char* sep = std::strchr(buffer, Separator[0]))
@@ -135,7 +136,7 @@ int16_t TEditNum::GetValue(double FAR* Value) {
         if (MinCheck && value < Min) code = kBelowMinimum;
         if (MaxCheck && value > Max) code = kAboveMaximum;
     }
-    delete[] buffer;
+    UtilFreeText(buffer);
     if (code == 0 && Value) *Value = value;
     return code;
 }

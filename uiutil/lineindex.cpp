@@ -157,6 +157,13 @@ int16_t FAR PASCAL _BuildLineIndex(HDC hdc, LPCSTR text, int16_t width,
                 if (length >= before) break;
                 w = MeasureLine(hdc, p, length, tabs);
             }
+            // A glyph wider than the width still takes a line of its own:
+            // an empty line would end the index there and lose the rest.
+            if (length == 0 && *p && !IsBreak(*p)) {
+                length = 1;
+                next = 0;
+                tabs = *p == '\t' ? 1 : 0;
+            }
         } else {
             while (w < width && next == 0) {
                 int16_t keptLength = length, keptNext = next, keptTabs = tabs;

@@ -1,7 +1,8 @@
 #include "ownerdraw.h"
 
 #include <cstring>
-#include <new>
+
+#include "utiltext.h"
 
 SMARTHEAP_CLASS_NEW_IMPL(TIconButton)
 SMARTHEAP_CLASS_NEW_IMPL(TListBoxGray)
@@ -279,7 +280,7 @@ void TListBoxGray::ODADrawEntire(DRAWITEMSTRUCT& d) {
     }
     LRESULT length = SendMessage(d.hwndItem, LB_GETTEXTLEN, WPARAM(d.itemID), 0);
     if (length > 0 && length != LB_ERR) {
-        LPSTR text = new (std::nothrow) char[size_t(length) + 1]();
+        LPSTR text = UtilNewText(size_t(length) + 1);
         if (text) {
             SendMessage(d.hwndItem, LB_GETTEXT, WPARAM(d.itemID), LPARAM(text));
             COLORREF color;
@@ -294,7 +295,7 @@ void TListBoxGray::ODADrawEntire(DRAWITEMSTRUCT& d) {
             TextOut(dc, d.rcItem.left + 2, d.rcItem.top, text, int(std::strlen(text)));
             SetTextColor(dc, oldText);
             SetBkMode(dc, oldMode);
-            delete[] text;
+            UtilFreeText(text);
         }
     }
     if (d.itemState & ODS_FOCUS) DrawFocusRect(dc, &d.rcItem);

@@ -30,8 +30,10 @@ uint64_t BlockSize(const RibConfig FAR* c) {
 // Gives a field child back its own procedure and destroys it, so that no
 // message of its end reaches a block that does not describe it.
 void DropField(RibGroupRec FAR* g) {
-    HWND child = g->hwndField;
-    g->hwndField = 0;
+    HWND child = g->hwndField, inner = g->hwndInner;
+    g->hwndField = g->hwndInner = 0;
+    if (inner && IsWindow(inner) && g->lpfnInner)
+        SetWindowLong(inner, GWL_WNDPROC, (LONG_PTR)g->lpfnInner);
     if (!child || !IsWindow(child)) return;
     if (g->lpfnSaved) SetWindowLong(child, GWL_WNDPROC, (LONG_PTR)g->lpfnSaved);
     DestroyWindow(child);
@@ -40,6 +42,16 @@ void DropField(RibGroupRec FAR* g) {
 void DropFields(RibState FAR* s) {
     for (WORD i = 0; i < s->config.nGroups; ++i)
         if (RibGroupRec* g = RibGetGroup(s, i); RibIsField(g)) DropField(g);
+}
+
+// The edit control of a drop-down combo box; 0 for a drop-down list.
+HWND ComboEdit(HWND combo) {
+    for (HWND h = GetWindow(combo, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char name[8] = "";
+        GetClassName(h, name, sizeof name);
+        if (lstrcmpi(name, "Edit") == 0) return h;
+    }
+    return 0;
 }
 
 // Makes the children of the edit fields and combo boxes; false when one
@@ -59,6 +71,12 @@ bool MakeFields(HWND hwnd, RibState FAR* s) {
         SendMessage(child, WM_SETFONT, (WPARAM)s->config.hFont, MAKELPARAM(TRUE, 0));
         g->lpfnSaved = (WNDPROC)GetWindowLong(child, GWL_WNDPROC);
         SetWindowLong(child, GWL_WNDPROC, (LONG_PTR)RibEditProc);
+        // An editable combo box gets the keys in its own edit control.
+        if (HWND inner = g->group.wKind == RIBK_COMBO ? ComboEdit(child) : 0) {
+            g->hwndInner = inner;
+            g->lpfnInner = (WNDPROC)GetWindowLong(inner, GWL_WNDPROC);
+            SetWindowLong(inner, GWL_WNDPROC, (LONG_PTR)RibComboEditProc);
+        }
     }
     return true;
 }

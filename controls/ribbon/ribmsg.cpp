@@ -282,24 +282,41 @@ extern "C" LRESULT FAR PASCAL RibbonWndProc(HWND hwnd, UINT msg, WPARAM wParam, 
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-extern "C" LRESULT FAR PASCAL RibEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND ribbon = GetParent(hwnd);
+namespace {
+
+// Return and Tab go to the host, from a field or from the edit control of
+// an editable combo box (hwnd, inside the field); the rest goes to the
+// procedure the window had.
+LRESULT FieldMessage(HWND hwnd, HWND field, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND ribbon = GetParent(field);
     RibState* s = RibLockRibbon(ribbon);
     if (!s) return 0;
     HGLOBAL hBlock = CtlStateHandle(ribbon);
     DWORD serial = s->dwSerial;
-    WORD id = GetWindowWord(hwnd, GWW_ID);
+    WORD id = GetWindowWord(field, GWW_ID);
     LRESULT r = 0;
     if ((msg == WM_KEYDOWN || msg == WM_CHAR) && (wParam == VK_RETURN || wParam == VK_TAB)) {
         if (msg == WM_KEYDOWN)
             RibNotify(ribbon, s, wParam == VK_RETURN ? RIBN_RETURN : RIBN_TAB, id, 0, 0);
     } else {
         RibGroupRec* g = RibGetGroup(s, id);
-        WNDPROC saved = g && RibIsField(g) ? g->lpfnSaved : nullptr;
+        WNDPROC saved = nullptr;
+        if (g && RibIsField(g))
+            saved = hwnd == field ? g->lpfnSaved : hwnd == g->hwndInner ? g->lpfnInner : nullptr;
         // A child the block does not describe gets the plain default.
         r = saved ? CallWindowProc(saved, hwnd, msg, wParam, lParam)
                   : DefWindowProc(hwnd, msg, wParam, lParam);
     }
     if (RibStillValid(ribbon, hBlock, serial)) RibUnlockRibbon(ribbon);
     return r;
+}
+
+} // namespace
+
+extern "C" LRESULT FAR PASCAL RibEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return FieldMessage(hwnd, hwnd, msg, wParam, lParam);
+}
+
+LRESULT FAR PASCAL RibComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return FieldMessage(hwnd, GetParent(hwnd), msg, wParam, lParam);
 }

@@ -22,6 +22,8 @@ typedef struct tagRibGroupRec {
     RibGroup group;
     WNDPROC lpfnSaved; // fields: the child's own procedure
     HWND hwndField;    // fields: the child made for the group
+    WNDPROC lpfnInner; // editable combo boxes: their edit control's own procedure
+    HWND hwndInner;    // editable combo boxes: that edit control
     WORD bEnabled;
     WORD wRadio;
     char szLabel[RIBLABELMAX + 2];
@@ -41,6 +43,8 @@ typedef struct tagRibState {
 } RibState;
 
 RibState FAR* RibLockRibbon(HWND hwnd);
+// The procedure of an editable combo box's own edit control.
+LRESULT FAR PASCAL RibComboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void RibUnlockRibbon(HWND hwnd);
 
 inline DWORD FAR* RibGroupTable(RibState FAR* s) { return reinterpret_cast<DWORD*>(s + 1); }

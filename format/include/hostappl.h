@@ -31,7 +31,7 @@ public:
 
     TNSCollection FAR* pMacroErrors; // null until the first macro error
     THostData FAR* pHostData;
-    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved; blocks of new char[]
+    LPSTR lpCmdWords[kCmdWords]; // null where no word was saved; blocks of KJ_UTIL's pool
 };
 
 class TGPrinter;

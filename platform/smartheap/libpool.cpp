@@ -69,7 +69,7 @@ void* TLibraryPool::New(size_t size) noexcept {
     return nullptr;
 }
 
-void TLibraryPool::Delete(void* p) noexcept {
+void TLibraryPool::Free(void* p) noexcept {
     if (!p) return;
     // A pool's block is known to the pool; a block of a pool that is closed
     // went with its pool, and what begins a global block is global memory.

@@ -101,6 +101,9 @@ private:
 
 constinit BlockSet liveBlocks;
 
+// The test interface counts them among the blocks in use.
+const bool counted = (win16test::CountPoolBlocks([] { return int(LiveBlocks().size()); }), true);
+
 BlockHeader* HeaderOf(const void* mem) {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(mem)) -
                                           kHeaderSize);

@@ -1,4 +1,5 @@
 // Menus to object trees and back.
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <menuobj.h>
 #include <win16test.h>
@@ -137,16 +138,19 @@ TEST(MenuConversions, NullGivesNull) {
 
 TEST(MenuHandelToPointer, NoMemoryGivesNoTree) {
     HMENU menu = Sample();
-    for (int n = 1; n <= 12; ++n) {
-        win16test::FailAllocation(n);
+    int failed = win16test::EachAllocationFailing([&] {
         TMenuCollection* tree = MenuHandelToPointer(menu);
-        win16test::FailAllocation(0);
-        if (tree) { // the failure fell after the whole tree
+        // No tree, or the whole menu: never a tree with an item missing.
+        if (win16test::InjectedFailures() == 0) {
+            ASSERT_NE(tree, nullptr);
+        }
+        if (tree) {
             HMENU back = MenuPointerToHandel(tree);
             ExpectSameMenu(menu, back);
             DestroyMenu(back);
-            delete tree;
         }
-    }
+        delete tree;
+    });
+    EXPECT_GE(failed, 8); // the collection, items and texts, the pop-up's too
     DestroyMenu(menu);
 }

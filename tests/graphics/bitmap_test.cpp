@@ -3,6 +3,7 @@
 // resources, and stored forms, with the bad input each reader meets.
 #include <applicat.h>
 #include <bitmap.h>
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <memorybuf.h>
 #include <options.h>
@@ -610,6 +611,46 @@ print('made')
     EXPECT_EQ(palette.ColorAt(9)->crColor, RGB(200, 100, 50));
 }
 
+// Files that record their resolution, as most writers do, take their world
+// size from it in every unit.
+TEST_F(Bitmaps, TheFilesResolutionGivesItsSizeInEveryUnit) {
+    REQUIRE_PIL();
+    ASSERT_EQ(Python("from PIL import Image\n"
+                     "for dpi in (72, 96, 192):\n"
+                     "    Image.new('RGB', (60, 40)).save(r'" +
+                     Dir() +
+                     "/d%d.bmp' % dpi, dpi=(dpi, dpi))\n"
+                     "print('made')\n"),
+              "made\n");
+    struct Case {
+        int dpi;
+        TUnits units;
+        int16_t n;
+        int16_t width, height;
+    } cases[] = {
+        {96, uPixels, 1, 60, 40}, // the display's 96 pixels per inch
+        {192, uPixels, 1, 30, 20}, {96, uPixels, 2, 120, 80},   {72, uPoints, 1, 60, 40},
+        {96, uPoints, 1, 45, 30},  {96, uPoints, 10, 450, 300}, {72, uPicas, 1, 5, 3},
+        {96, uPicas, 4, 15, 10},   {96, uInches, 100, 62, 41},  {96, uCentimeters, 10, 15, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " dpi, units " << c.units << " n " << c.n);
+        std::string path = Dir() + "/d" + std::to_string(c.dpi) + ".bmp";
+        TGraphSpace space(c.units, c.n);
+        TBitmap b(2, 3, 2, 3, 1);
+        ASSERT_TRUE(b.LoadBitmapFile(path.data(), &space));
+        EXPECT_EQ(b.width, 60);
+        EXPECT_EQ(b.Right() - b.Left(), c.width);
+        EXPECT_EQ(b.Bottom() - b.Top(), c.height);
+    }
+    // Without a space given, the bitmap's own pixel space.
+    TBitmap own(0, 0, 0, 0, 1);
+    std::string path = Dir() + "/d96.bmp";
+    ASSERT_TRUE(own.LoadBitmapFile(path.data(), nullptr));
+    EXPECT_EQ(own.Right(), 60);
+    EXPECT_EQ(own.Bottom(), 40);
+}
+
 TEST_F(Bitmaps, BadFilesAreRefused) {
     // A valid 24-bit 2 x 2 file to break in each way.
     auto file = [](int32_t w, int32_t h, int bits, uint32_t used, uint32_t offset,
@@ -808,13 +849,11 @@ TEST_F(Bitmaps, FailedAllocations) {
     // without pixel data, and the pixel bytes passed over leave the info
     // block to be read.
     bool passedOver = false;
-    for (int n = 1; n < 40; ++n) {
-        SCOPED_TRACE(n);
-        win16test::FailAllocation(n);
+    win16test::EachAllocationFailing([&] {
         Read<TBitmap> r(stored);
         win16test::FailAllocation(0);
         win16test::ClearMessageBoxes();
-        if (!r.obj) continue;
+        if (!r.obj) return;
         if (!r.obj->hBits && r.obj->info && !r.is.fail()) passedOver = true;
         if (r.obj->HasPixels()) {
             EXPECT_EQ(Bits(*r.obj), bits);
@@ -823,19 +862,25 @@ TEST_F(Bitmaps, FailedAllocations) {
         ASSERT_TRUE(port.AssociateScreen());
         r.obj->Draw(&port);
         port.DissociateScreen();
-    }
+    });
     EXPECT_TRUE(passedOver);
 
     // Drawing into a bitmap when memory runs out on the way back.
-    for (int n = 1; n < 10; ++n) {
+    for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         TPort port;
         TBitmap d(0, 0, 10, 10, 1);
+        int blocks = win16test::LiveBlocks(), objects = win16test::GdiObjectCount();
         ASSERT_TRUE(port.Associate(&d));
         win16test::FailAllocation(n);
         port.DissociateBitmap();
+        bool injected = win16test::InjectedFailures() > 0;
         win16test::FailAllocation(0);
         EXPECT_EQ(bool(d.info) || bool(d.hBits), bool(d.HasPixels()));
         EXPECT_EQ(win16test::OpenDCs(), 0);
+        // Nothing more than the pixel data it kept.
+        EXPECT_EQ(win16test::LiveBlocks(), blocks + bool(d.info) + bool(d.hBits));
+        EXPECT_EQ(win16test::GdiObjectCount(), objects);
+        if (!injected) break;
     }
 }

@@ -573,6 +573,21 @@ protected:
         w->Scroller = new TGScroller(w, xUnit, yUnit, xRange, yRange);
         return Open(w);
     }
+    // 100 x 100 with room on the screen for the mouse far around it; lines
+    // of 10 and pages of 100 world units.
+    TLogWindow* OpenInTheMiddle() {
+        win16test::SetSystemMetric(SM_CXSCREEN, 1600);
+        win16test::SetSystemMetric(SM_CYSCREEN, 1200);
+        TLogWindow* w = new TLogWindow();
+        w->Attr.X = 520;
+        w->Attr.Y = 520;
+        w->Attr.W = 100;
+        w->Attr.H = 100;
+        OpenScrolled(1, 1, 5000, 5000, w);
+        w->Scroller->XLine = w->Scroller->YLine = 10;
+        w->Scroller->XPage = w->Scroller->YPage = 100;
+        return w;
+    }
 };
 
 } // namespace
@@ -633,18 +648,8 @@ TEST_F(GScrollers, ScrollToMovesTheWorldThroughThePort) {
 }
 
 TEST_F(GScrollers, AutoScrollStepsGrowWithTheDistanceOutside) {
-    // Room on the screen for the mouse far below and above the window.
-    win16test::SetSystemMetric(SM_CXSCREEN, 1600);
-    win16test::SetSystemMetric(SM_CYSCREEN, 1200);
-    TLogWindow* w = new TLogWindow();
-    w->Attr.X = 520;
-    w->Attr.Y = 520;
-    w->Attr.W = 100;
-    w->Attr.H = 100;
-    OpenScrolled(1, 1, 5000, 5000, w);
+    TLogWindow* w = OpenInTheMiddle();
     TScroller* s = w->Scroller;
-    s->XLine = s->YLine = 10;
-    s->XPage = s->YPage = 100;
 
     struct Case {
         bool vertical;
@@ -669,4 +674,37 @@ TEST_F(GScrollers, AutoScrollStepsGrowWithTheDistanceOutside) {
     s->ScrollTo(1000, 1000);
     s->AutoScroll();
     EXPECT_EQ(s->YPos, 1000);
+}
+
+TEST_F(GScrollers, DraggingOutsideTheWindowScrollsIt) {
+    TLogWindow* w = OpenInTheMiddle();
+    HWND h = w->HWindow;
+    TScroller* s = w->Scroller;
+    ASSERT_TRUE(s->AutoMode);
+    s->ScrollTo(1000, 1000);
+    auto moveTo = [&](int x, int y) {
+        POINT p = Screen(h, x, y);
+        win16test::MoveMouse(p.x, p.y);
+        win16test::Pump();
+    };
+
+    moveTo(50, 50);
+    win16test::MouseDown();
+    win16test::Pump();
+    moveTo(50, 125); // 25 below: two lines a move
+    EXPECT_EQ(s->YPos, 1020);
+    moveTo(50, 126);
+    EXPECT_EQ(s->YPos, 1040);
+    moveTo(-500, 50); // far to the left: a page
+    EXPECT_EQ(s->XPos, 900);
+    EXPECT_EQ(s->YPos, 1040);
+    EXPECT_EQ(w->log.back().rfind("drag ", 0), 0u);
+
+    // Released, the mouse moves without scrolling.
+    win16test::MouseUp();
+    win16test::Pump();
+    moveTo(50, 50);
+    moveTo(50, 125);
+    EXPECT_EQ(s->XPos, 900);
+    EXPECT_EQ(s->YPos, 1040);
 }

@@ -1,5 +1,6 @@
 // The options file on real INI files, checked against Python's configparser
 // where a file is written or read by someone else.
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <require.h>
 
@@ -516,23 +517,21 @@ TEST_F(Options, GetDrawPenAndBrushMakesToolsFromTheFields) {
 TEST_F(Options, GetDrawPenAndBrushHandsBackBothOrNeither) {
     TOptionsFile o;
     int failures = 0;
-    for (int n = 1; n <= 12; ++n) {
+    win16test::EachAllocationFailing([&] {
         TPen* pen = reinterpret_cast<TPen*>(1);
         TBrush* brush = reinterpret_cast<TBrush*>(1);
-        win16test::FailAllocation(n);
         int16_t answer = o.GetDrawPenAndBrush(&pen, &brush, nullptr);
-        win16test::FailAllocation(0);
         if (answer == 0) {
-            EXPECT_TRUE(pen && brush) << n;
+            EXPECT_TRUE(pen && brush);
         } else {
             ++failures;
             EXPECT_EQ(answer, -1);
-            EXPECT_EQ(pen, nullptr) << n;
-            EXPECT_EQ(brush, nullptr) << n;
+            EXPECT_EQ(pen, nullptr);
+            EXPECT_EQ(brush, nullptr);
         }
         delete pen;
         delete brush;
-    }
+    });
     EXPECT_GE(failures, 2); // the pen's and the brush's own blocks
     EXPECT_EQ(o.GetDrawPenAndBrush(nullptr, nullptr, nullptr), -1);
 }

@@ -453,6 +453,52 @@ TEST_F(Ports, ClipAndUpdateAreas) {
     EXPECT_EQ(Lines(dc).size(), before);
 }
 
+// Inverting a shape's rectangle turns exactly the pixels it covers, in any
+// space: a black rectangle inverted over itself leaves white paper only.
+TEST_F(Ports, InvertingCoversWhatTheShapeCovers) {
+    struct Case {
+        const char* name;
+        TUnits units;
+        int16_t n, zoom;
+        TMathRect world;
+        TRectangle shape;
+    } cases[] = {
+        {"pixels", uPixels, 1, 100, {0, 0, 640, 480}, {10, 20, 50, 45, 1}},
+        {"inches at 200%", uInches, 100, 200, {0, 0, 665, 500}, {50, 40, 100, 90, 1}},
+        {"inches at 50%", uInches, 100, 50, {0, 0, 665, 500}, {100, 80, 300, 240, 1}},
+        {"pixels upwards", uPixels, 1, 100, {0, 480, 640, 0}, {10, 400, 50, 440, 1}},
+    };
+    auto black = MakePen(RGB(0, 0, 0), 0, 1); // one pixel wide at every zoom
+    auto fill = MakeBrush(RGB(0, 0, 0));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGraphSpace space(c.units, c.n);
+        space.SetWorldRect(&c.world);
+        space.SetMappingRect(&c.world);
+        space.SetZoomLevel(c.zoom, c.zoom);
+        TPort port;
+        port.SetSpace(&space);
+        ASSERT_TRUE(port.AssociateScreen());
+        HDC dc = port.hdc;
+        PatBlt(dc, 0, 0, 640, 480, WHITENESS); // device units: the whole screen
+        c.shape.SetPen(black.get());
+        c.shape.SetBrush(fill.get());
+        c.shape.Draw(&port);
+        RECT shown = {c.shape.Left(), c.shape.Top(), c.shape.Right(), c.shape.Bottom()};
+        LPtoDP(dc, reinterpret_cast<POINT*>(&shown), 2);
+        int16_t left = int16_t(std::min(shown.left, shown.right));
+        int16_t top = int16_t(std::min(shown.top, shown.bottom));
+        int16_t w = int16_t(std::abs(shown.right - shown.left));
+        int16_t h = int16_t(std::abs(shown.bottom - shown.top));
+        ASSERT_GT(w, 4);
+        EXPECT_EQ(win16test::Pixel(dc, left + w / 2, top + h / 2), RGB(0, 0, 0));
+        port.InvertRectangle(&c.shape);
+        std::vector<std::string> paper(size_t(h + 20), std::string(size_t(w + 20), '.'));
+        EXPECT_EQ(win16test::PixelRows(dc, left - 10, top - 10, w + 20, h + 20), paper);
+        port.DissociateScreen();
+    }
+}
+
 TEST_F(Ports, InvalidatingAWindow) {
     WNDCLASS wc = {};
     wc.lpfnWndProc = DefWindowProc;

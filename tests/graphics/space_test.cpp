@@ -1,6 +1,7 @@
 // Coordinate spaces: standard spaces, the display rectangle's derivation,
 // conversions, lengths between spaces, the stored form and the read-time
 // conversion.
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <win16test.h>
 
@@ -290,9 +291,18 @@ TEST_F(Space, GridSnapping) {
     EXPECT_EQ(P(s.grid), (Pt{10, 0}));
     struct Case {
         int16_t v, snapped;
-    } cases[] = {{14, 10}, {15, 20}, {5, 10}, {-5, -10}, {4, 0}, {-4, 0}, {-14, -10}, {0, 0},
-                   // near the edges the nearest multiple that fits
-                   {32767, 32760}, {32764, 32760}, {-32768, -32760}};
+    } cases[] = {{14, 10},
+                 {15, 20},
+                 {5, 10},
+                 {-5, -10},
+                 {4, 0},
+                 {-4, 0},
+                 {-14, -10},
+                 {0, 0},
+                 // near the edges the nearest multiple that fits
+                 {32767, 32760},
+                 {32764, 32760},
+                 {-32768, -32760}};
     for (const Case& c : cases) {
         TPoint p(c.v, 7);
         s.SnapToGrid(p);
@@ -569,25 +579,47 @@ TEST_F(Space, SpaceMapConversionsAndOwnership) {
     EXPECT_EQ(TSpaceMap::pDestSpace, nullptr);
 }
 
-TEST_F(Space, ShortOfMemoryNothingCrashes) {
+// Short of memory, a space may lack some of its parts: it converts nothing
+// then, but crashes nowhere and leaks nothing; with all its parts it works.
+// A read gives a whole space or none.
+TEST_F(Space, ShortOfMemorySpacesWorkWhole) {
     std::string stored = Write(TGraphSpace::StdSpaces[uInches]);
-    for (int n = 1; n <= 16; ++n) {
-        win16test::FailAllocation(n);
+    auto whole = [](TGraphSpace* s) {
+        return s && s->world && s->mapping && s->display && s->zoom && s->grid;
+    };
+    TMathRect r(0, 0, 100, 100);
+    int failed = win16test::EachAllocationFailing([&] {
+        bool short_ = false;
         TGraphSpace* s = new TGraphSpace(uInches, 100);
         TGraphSpace* c = s ? s->Copy() : nullptr;
         if (s) {
-            TMathRect r(0, 0, 100, 100);
             s->SetWorldRect(&r);
+            s->SetMappingRect(&r);
             s->FitToRectangle(&r);
             s->SetGrid(r.corner);
-            W2D(*s, 50, 50);
-            D2W(*s, 50, 50);
-            Write(s);
+            Pt d = W2D(*s, 50, 25), w = D2W(*s, 50, 25);
+            std::string written = Write(s);
+            if (whole(s)) {
+                EXPECT_EQ(d, (Pt{50, 25}));
+                EXPECT_EQ(w, (Pt{50, 25}));
+            }
+            short_ = !whole(s) || written != Write(s);
         }
-        delete Read(stored);
+        uint16_t state = 0;
+        TGraphSpace* back = Read(stored, &state);
+        if (back && state == 0) {
+            EXPECT_TRUE(whole(back));
+            EXPECT_EQ(back->units, uInches);
+            EXPECT_EQ(R(back->world), R(TGraphSpace::StdSpaces[uInches]->world));
+        }
+        if (win16test::InjectedFailures() == 0) {
+            EXPECT_TRUE(whole(s) && whole(c) && whole(back));
+            EXPECT_FALSE(short_);
+        }
+        delete back;
         delete c;
         delete s;
-        win16test::FailAllocation(0);
-    }
+    });
+    EXPECT_GE(failed, 10);
     win16test::ClearMessageBoxes();
 }

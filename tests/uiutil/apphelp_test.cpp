@@ -17,6 +17,12 @@
 
 namespace {
 
+// A text the library hands over, freed as the host frees it.
+struct FreeText {
+    void operator()(char* p) const { TLibraryPool::Free(p); }
+};
+using Text = std::unique_ptr<char[], FreeText>;
+
 class Helpers : public testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +73,18 @@ TEST_F(Helpers, CommandLineFixesTheIniFileAndSavesTheOtherWords) {
     std::strcpy(TOptionsFile::szIniFile, "KEPT.INI");
     PARSEANDSAVECOMMANDLINE((std::string(90, 'X') + ".INI").c_str());
     EXPECT_STREQ(TOptionsFile::szIniFile, "KEPT.INI");
+}
+
+TEST_F(Helpers, AWordThatCannotBeSavedLeavesItsSlotEmpty) {
+    win16test::FailAllocation(2);
+    PARSEANDSAVECOMMANDLINE("one two report.ini three");
+    EXPECT_EQ(win16test::InjectedFailures(), 1);
+    std::vector<std::string> w = Words();
+    EXPECT_EQ(w[0], "ONE");
+    EXPECT_EQ(w[1], "(null)"); // used up all the same
+    EXPECT_EQ(w[2], "THREE");
+    EXPECT_EQ(w[3], "(null)");
+    EXPECT_STREQ(TOptionsFile::szIniFile, "REPORT.INI");
 }
 
 // Without an INI word the path is the host's INI file in the Windows
@@ -158,7 +176,7 @@ TEST(StreamHelpers, LongStrings) {
 
     std::stringbuf in(bytes, std::ios::in);
     ipstream is(&in);
-    std::unique_ptr<char[]> a(READBIGSTRING(is)), b(READBIGSTRING(is));
+    Text a(READBIGSTRING(is)), b(READBIGSTRING(is));
     EXPECT_EQ(std::string(a.get()), text);
     EXPECT_STREQ(b.get(), "");
     EXPECT_TRUE(is.good());
@@ -167,12 +185,19 @@ TEST(StreamHelpers, LongStrings) {
     // is left in error; a stream in error gives the empty text.
     std::stringbuf cut(bytes.substr(0, 12), std::ios::in);
     ipstream broken(&cut);
-    std::unique_ptr<char[]> c(READBIGSTRING(broken));
+    Text c(READBIGSTRING(broken));
     ASSERT_NE(c, nullptr);
     EXPECT_LE(std::strlen(c.get()), 10u);
     EXPECT_FALSE(broken.good());
-    std::unique_ptr<char[]> d(READBIGSTRING(broken));
+    Text d(READBIGSTRING(broken));
     EXPECT_STREQ(d.get(), "");
+
+    // No memory for the text: none.
+    std::stringbuf again(bytes, std::ios::in);
+    ipstream short_(&again);
+    win16test::FailAllocation(1);
+    EXPECT_EQ(Text(READBIGSTRING(short_)), nullptr);
+    EXPECT_EQ(win16test::InjectedFailures(), 1);
 
     SetStreamError(-7);
     EXPECT_EQ(GetStreamError(), -7);
@@ -260,7 +285,8 @@ TEST_F(Helpers, DefaultSpaceFromTheOptions) {
         TOptionsFile options;
         options.nUnits = c.units;
         options.nSubdivisions = c.n;
-        std::snprintf(options.szSubdivisions, sizeof options.szSubdivisions, "%d", int(c.n % 10000));
+        std::snprintf(options.szSubdivisions, sizeof options.szSubdivisions, "%d",
+                      int(c.n % 10000));
         options.nOptionFlag = c.optionFlag;
         ASSERT_EQ(options.Save(), 0);
         made = reinterpret_cast<TGraphSpace*>(1);

@@ -1,5 +1,6 @@
 // The DDE model: topics and items, their name lists and lookups.
 #include <ddemodel.h>
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <hostapp.h>
 #include <win16test.h>
@@ -9,9 +10,10 @@
 
 namespace {
 
+// The host frees the texts it is given as blocks of the library's pool.
 std::string Take(LPSTR text) {
     std::string s = text ? text : "(null)";
-    delete[] text;
+    TLibraryPool::Free(text);
     return s;
 }
 
@@ -90,10 +92,45 @@ TEST_F(DDEModel, ItemDataIsCopiedBothWays) {
     LPSTR copy = item.GetData();
     EXPECT_STREQ(copy, "12.50");
     EXPECT_NE(copy, item.data);
-    delete[] copy;
+    TLibraryPool::Free(copy);
     EXPECT_EQ(item.SetData("13"), 0);
     EXPECT_EQ(Take(item.GetData()), "13");
     EXPECT_EQ(item.reserved1 | item.reserved2 | item.reserved3, 0);
+}
+
+TEST_F(DDEModel, ShortOfMemoryTheHostIsToldAndNothingIsLost) {
+    TDDEItem item("Price", 0);
+    ASSERT_EQ(item.SetData("12.50"), 0);
+    win16test::FailAllocation(1); // the copy
+    EXPECT_EQ(Take(item.GetData()), HostString(3745));
+    EXPECT_STREQ(item.data, "12.50");
+    win16test::FailAllocation(1);
+    EXPECT_EQ(item.SetData("13"), 4316);
+    EXPECT_EQ(item.data, nullptr);
+    EXPECT_EQ(Take(item.GetData()), HostString(3746));
+
+    TDDETopicCollection topics(5, 5);
+    win16test::FailAllocation(1);
+    EXPECT_EQ(topics.GetTopics(), nullptr);
+    topics.insert(new TDDETopic("Sales", 0));
+    win16test::FailAllocation(1);
+    EXPECT_EQ(topics.GetTopics(), nullptr);
+
+    // Every allocation of the model failing in turn leaves nothing behind.
+    int failed = win16test::EachAllocationFailing([&] {
+        auto* topic = new TDDETopic("Quotes", 1);
+        if (!topic) return;
+        auto* price = topic->items ? new TDDEItem("Price", 0) : nullptr;
+        if (price && topic->items->insert(price) < 0) {
+            delete price;
+            price = nullptr;
+        }
+        if (price) price->SetData("12.50");
+        Take(topic->GetItemNames());
+        if (price) Take(price->GetData());
+        delete topic;
+    });
+    EXPECT_GE(failed, 6);
 }
 
 TEST_F(DDEModel, HostTextsFitTheirBlocks) {

@@ -2,6 +2,7 @@
 // buttons, message boxes by string identifier, the cancel box's message
 // pump, and dialogs made of pages.
 #include <dlgcenter.h>
+#include <failloop.h>
 #include <gtest/gtest.h>
 #include <hostapp.h>
 #include <hoststr.h>
@@ -468,19 +469,18 @@ TEST_F(Dialogs, PagesDecideOkAndHearCancel) {
 }
 
 TEST_F(Dialogs, PagesWithoutTheirCollectionAreRefused) {
-    bool refused = false;
-    for (int n = 1; n <= 8 && !refused; ++n) {
-        win16test::FailAllocation(n);
+    int refused = 0;
+    win16test::EachAllocationFailing([&] {
         Log log;
         TMainDialog dlg(app->MainWindow, "PAGES", 0);
+        if (dlg.pSubdialogs) return;
         win16test::FailAllocation(0);
-        if (dlg.pSubdialogs) continue;
-        refused = true;
+        ++refused;
         auto* page = new TTestPage(&dlg, "A", log);
         EXPECT_EQ(dlg.RegisterSubdialog(page), -1);
         EXPECT_EQ(dlg.nSubdialogs, 0);
         EXPECT_EQ(dlg.GetSubdialog(0), nullptr);
         delete page;
-    }
-    EXPECT_TRUE(refused);
+    });
+    EXPECT_GE(refused, 1);
 }

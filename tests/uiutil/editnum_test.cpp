@@ -110,6 +110,17 @@ TEST_F(EditNum, GetValueCases) {
     }
 }
 
+TEST_F(EditNum, GetValueWithoutMemoryForItsCopySaysSo) {
+    Set("3,50");
+    double v = 99;
+    win16test::FailAllocation(1);
+    EXPECT_EQ(edit->GetValue(&v), 4316);
+    EXPECT_EQ(win16test::InjectedFailures(), 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(edit->GetValue(&v), 0);
+    EXPECT_EQ(v, 3.5);
+}
+
 TEST_F(EditNum, TypingFilterCases) {
     struct Case {
         const char* text;

@@ -25,7 +25,7 @@ protected:
     }
     // Lines as (offset, length): the most whole words that fit, then the
     // blanks that fit; a first word too wide is cut at the most characters
-    // that fit.
+    // that fit, and at one character when not even that one fits.
     std::vector<std::pair<int, int>> Greedy(const std::string& s, int width) const {
         std::vector<std::pair<int, int>> lines;
         size_t p = 0;
@@ -40,9 +40,8 @@ protected:
             size_t length;
             if (best == std::string::npos) {
                 length = lineEnd - p;
-                while (length > 0 && Width(s, p, length) > width)
+                while (length > 1 && Width(s, p, length) > width)
                     --length;
-                if (length == 0 && p != lineEnd) break;
             } else {
                 length = best;
                 while (p + length < lineEnd && s[p + length] == ' ' &&
@@ -180,6 +179,26 @@ TEST_F(LineIndex, BuildsTheLinesAGreedyWrapGives) {
         int width = 30 + int(rng() % 200);
         ASSERT_EQ(Built(s, width), Greedy(s, width)) << s << " at " << width;
     }
+}
+
+// A width that holds an average character but not the widest: every
+// character still lands on a line.
+TEST_F(LineIndex, ACharacterWiderThanTheWidthTakesALineOfItsOwn) {
+    using Lines = std::vector<std::pair<int, int>>;
+    HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    ASSERT_NE(font, HFONT(0));
+    HGDIOBJ old = SelectObject(hdc, font);
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(hdc, &tm));
+    int narrow = tm.tmAveCharWidth;
+    ASSERT_GT(Width("W", 0, 1), narrow);
+    EXPECT_EQ(Built("WW W", narrow), (Lines{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(Built("aWa\nW", narrow), Greedy("aWa\nW", narrow));
+    for (const char* t : {"The Wide World", "W\r\nWW  Wa", "iWi WiW"})
+        for (int width : {narrow, narrow + 1, Width("W", 0, 1) - 1})
+            EXPECT_EQ(Built(t, width), Greedy(t, width)) << t << " at " << width;
+    SelectObject(hdc, old);
+    DeleteObject(font);
 }
 
 TEST_F(LineIndex, EdgeCases) {

@@ -33,8 +33,8 @@ void FAR PASCAL ADDTRAILINGBACKSLASH(LPSTR path);
 
 // A 16-bit length, then the bytes without a terminating zero.
 void FAR PASCAL WRITEBIGSTRING(opstream& os, LPCSTR text);
-// A new text, freed by the caller with delete[]; null when it cannot be
-// allocated.
+// A new text of the library's pool, freed by the caller
+// (TLibraryPool::Free); null when it cannot be allocated.
 LPSTR FAR PASCAL READBIGSTRING(ipstream& is);
 
 void FAR PASCAL SetStreamError(int16_t error);

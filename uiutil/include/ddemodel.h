@@ -1,6 +1,7 @@
 // The model the host serves over DDE: topics, each with named items holding
 // text data, and tab-separated lists of their names.  Lists and data copies
-// are new texts the caller frees with delete[].
+// are new texts of the library's pool, which the caller frees
+// (TLibraryPool::Free).
 #pragma once
 
 #include <windows.h>

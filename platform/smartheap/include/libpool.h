@@ -47,7 +47,11 @@ public:
     // Runs the new-handler loop; null when memory cannot be had (after the
     // low-memory notification).  Never throws.
     void* New(size_t size) noexcept;
-    void Delete(void* p) noexcept;
+    void Delete(void* p) noexcept { Free(p); }
+    // Gives back a block of any library's pool or of global memory, as every
+    // library's operator delete does: what one library allocates for
+    // another, the other frees.
+    static void Free(void* p) noexcept;
 
     // The owner of the open pool that holds the block, or null.
     static const char* OwnerOf(const void* p);

@@ -186,3 +186,15 @@ HGLOBAL WINAPI GlobalPtrHandle(const void FAR* lpMem) {
 }
 
 } // extern "C"
+
+namespace win16test {
+
+namespace {
+int (*poolBlocks)() = nullptr;
+}
+
+void CountPoolBlocks(int (*count)()) { poolBlocks = count; }
+
+int LiveBlocks() { return int(TheHeap().blocks.FreshSize()) + (poolBlocks ? poolBlocks() : 0); }
+
+} // namespace win16test

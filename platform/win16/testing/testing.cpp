@@ -32,6 +32,11 @@ static int& FailCountdown() {
     return n;
 }
 
+static int& Injected() {
+    static int n = 0;
+    return n;
+}
+
 void Reset() {
     static bool cleanup = (std::atexit(RemoveDir), true);
     (void)cleanup;
@@ -42,16 +47,23 @@ void Reset() {
     Dir() = tmpl;
     setenv("WINDIR", Dir().c_str(), 1);
     FailCountdown() = 0;
+    Injected() = 0;
     win16::detail::RunResetHooks();
 }
 
-void FailAllocation(int n) { FailCountdown() = n > 0 ? n : 0; }
+void FailAllocation(int n) {
+    FailCountdown() = n > 0 ? n : 0;
+    if (n > 0) Injected() = 0;
+}
 
 bool AllocationShouldFail() {
     int& n = FailCountdown();
-    if (n == 0) return false;
-    return --n == 0;
+    if (n == 0 || --n != 0) return false;
+    ++Injected();
+    return true;
 }
+
+int InjectedFailures() { return Injected(); }
 
 const std::string& WindowsDir() { return Dir(); }
 

@@ -30,6 +30,15 @@ void FailAllocation(int n);
 /* True when an injected failure is due for this allocation; each call counts
  * as one allocation.  The stand-ins' allocators call it. */
 bool AllocationShouldFail();
+/* How many allocations the injection refused since Reset or the last
+ * FailAllocation(n) with n > 0: 0 after a run means the failure fell beyond
+ * its last allocation. */
+int InjectedFailures();
+/* Blocks of global memory made since Reset and blocks of the memory pools
+ * still in use: code that gives back all it took leaves it as it was. */
+int LiveBlocks();
+/* The memory pools' count of their blocks in use, for LiveBlocks. */
+void CountPoolBlocks(int (*count)());
 
 } // namespace win16test
 

@@ -22,6 +22,18 @@ protected:
         ASSERT_TRUE(IsWindow(edit) && IsWindow(combo));
         Heard().clear();
     }
+    // Types "ab" into the focus, then presses Return and Tab; answers what
+    // the host heard of the two keys.
+    static Notes TypeThenReturnAndTab() {
+        win16test::TypeText("ab");
+        win16test::Pump();
+        Heard().clear();
+        for (int key : {VK_RETURN, VK_TAB}) {
+            win16test::PressKey(key);
+            win16test::Pump();
+        }
+        return Actions();
+    }
     std::string Text(HWND hwnd) {
         char buf[64] = {};
         GetWindowText(hwnd, buf, sizeof buf);
@@ -43,16 +55,35 @@ TEST_F(RibFields, FieldsAreChildrenWithTheRibbonsFontAndStyle) {
 
 TEST_F(RibFields, ReturnAndTabGoToTheHostNotTheField) {
     SetFocus(edit);
-    win16test::TypeText("ab");
-    win16test::Pump();
-    Heard().clear();
-    for (int key : {VK_RETURN, VK_TAB}) {
-        win16test::PressKey(key);
-        win16test::Pump();
-    }
-    EXPECT_EQ(Actions(), (Notes{{RIBN_RETURN, 1, 0, 0}, {RIBN_TAB, 1, 0, 0}}));
+    EXPECT_EQ(TypeThenReturnAndTab(), (Notes{{RIBN_RETURN, 1, 0, 0}, {RIBN_TAB, 1, 0, 0}}));
     EXPECT_EQ(Text(edit), "ab");
     EXPECT_EQ(GetFocus(), edit);
+}
+
+// A drop-down combo box types into an edit control of its own; the keys
+// typed there go to the host just the same.
+TEST_F(RibFields, ReturnAndTabInAnEditableComboGoToTheHost) {
+    HWND other = Make(300, 30);
+    ASSERT_EQ(Configure(other, 0,
+                        {Group(0, 2, 100, 154, RIBK_COMBO, CBS_DROPDOWN, 10),
+                         Group(110, 2, 210, 26, RIBK_EDIT, 0, 10)}),
+              0);
+    HWND dropDown = Field(other, 0);
+    SetFocus(dropDown);
+    HWND inner = GetFocus();
+    ASSERT_NE(inner, dropDown);
+    ASSERT_EQ(GetParent(inner), dropDown);
+    EXPECT_EQ(TypeThenReturnAndTab(), (Notes{{RIBN_RETURN, 0, 0, 0}, {RIBN_TAB, 0, 0, 0}}));
+    EXPECT_EQ(Text(dropDown), "ab");
+    EXPECT_EQ(GetFocus(), inner);
+    // Configured again, the new combo's edit reports too.
+    ASSERT_EQ(Configure(other, 0, {Group(0, 2, 100, 154, RIBK_COMBO, CBS_DROPDOWN, 10)}), 0);
+    SetFocus(Field(other, 0));
+    Heard().clear();
+    win16test::PressKey(VK_RETURN);
+    win16test::Pump();
+    EXPECT_EQ(Actions(), (Notes{{RIBN_RETURN, 0, 0, 0}}));
+    DestroyWindow(other);
 }
 
 TEST_F(RibFields, TypingAndChoosingAreReportedWithTheFieldsCodes) {

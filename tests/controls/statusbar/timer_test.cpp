@@ -78,6 +78,30 @@ TEST_F(StbTimerTest, LockKeyPanesNameTheKeysThatAreOn) {
     }
 }
 
+// The lock keys pressed on the keyboard turn their panes on and off.
+TEST_F(StbTimerTest, LockKeyPanesFollowTheKeysPressed) {
+    Live({Pane(STBP_NUMLOCK | STBP_CAPSLOCK | STBP_SCROLLLOCK, 20)});
+    struct Step {
+        int key;
+        const char* shown;
+    } steps[] = {
+        {VK_NUMLOCK, "Num"},        {VK_CAPITAL, "NumCaps"}, {VK_SCROLL, "NumCapsScroll"},
+        {VK_NUMLOCK, "CapsScroll"}, {VK_CAPITAL, "Scroll"},  {VK_SCROLL, ""},
+    };
+    for (const Step& s : steps) {
+        win16test::PressKey(s.key);
+        win16test::RunClock(500);
+        EXPECT_EQ(Text(0), s.shown) << s.key;
+    }
+    // The flags a test sets are the keyboard's too.
+    biostest::SetKeyboardFlags(KB_CAPSLOCK);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+    EXPECT_EQ(GetKeyState(VK_NUMLOCK) & 1, 0);
+    win16test::PressKey(VK_NUMLOCK);
+    win16test::RunClock(500);
+    EXPECT_EQ(Text(0), "NumCaps");
+}
+
 TEST_F(StbTimerTest, APaneWithoutLockKeysNeverAsksTheKeyboard) {
     Live({Pane(STBP_TIME, 20)});
     win16test::RunClock(2000);

@@ -1,8 +1,11 @@
+#include <failloop.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <libpool.h>
 #include <win16test.h>
 
 #include <new>
+#include <vector>
 
 // This program's own pool, as a library defines its one.
 SMARTHEAP_LIBRARY_POOL("TESTPROG")
@@ -165,4 +168,67 @@ TEST(LibraryPool, GlobalMemoryFallbackFailsCleanly) {
     win16test::FailAllocation(1);
     EXPECT_EQ(pool.New(8), nullptr);
     pool.Delete(nullptr);
+}
+
+// What one library allocates, another frees: a block of any pool, or of
+// global memory before a pool opened.
+TEST(LibraryPool, AnyBlockIsFreedWithoutItsPool) {
+    TLibraryPool early("EARLY"), other("OTHER");
+    int before = win16test::LiveBlocks();
+    void* global = early.New(16);
+    ASSERT_TRUE(other.Open());
+    void* pooled = other.New(16);
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(win16test::LiveBlocks(), before + 2);
+    TLibraryPool::Free(global);
+    TLibraryPool::Free(pooled);
+    TLibraryPool::Free(nullptr);
+    EXPECT_EQ(win16test::LiveBlocks(), before);
+    int local = 0;
+    TLibraryPool::Free(&local); // no block of anyone's: left alone
+    other.Close();
+}
+
+TEST(FailureInjection, CountsWhatItRefusedAndTheBlocksInUse) {
+    OpenPool open;
+    int before = win16test::LiveBlocks();
+    win16test::FailAllocation(2);
+    void* a = LibraryPool().New(8);
+    HGLOBAL g = GlobalAlloc(GHND, 8);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(g, 0);
+    win16test::FailAllocation(0);
+    EXPECT_EQ(win16test::InjectedFailures(), 1); // still there to be read
+    EXPECT_EQ(win16test::LiveBlocks(), before + 1);
+    g = GlobalAlloc(GHND, 8);
+    EXPECT_EQ(win16test::LiveBlocks(), before + 2);
+    GlobalFree(g);
+    LibraryPool().Delete(a);
+    EXPECT_EQ(win16test::LiveBlocks(), before);
+    win16test::FailAllocation(5);
+    EXPECT_EQ(win16test::InjectedFailures(), 0);
+    win16test::FailAllocation(0);
+}
+
+TEST(FailureInjection, TheLoopRunsAsFarAsTheCodeAllocatesAndSeesWhatItKeeps) {
+    OpenPool open;
+    for (int made : {0, 1, 7, 300}) {
+        int runs = win16test::EachAllocationFailing([&] {
+            std::vector<void*> blocks;
+            for (int i = 0; i < made; ++i)
+                blocks.push_back(LibraryPool().New(4));
+            for (void* b : blocks)
+                LibraryPool().Delete(b);
+        });
+        EXPECT_EQ(runs, made);
+    }
+    std::vector<void*> kept;
+    EXPECT_NONFATAL_FAILURE(
+        win16test::EachAllocationFailing([&] { kept.push_back(LibraryPool().New(4)); }),
+        "blocks left behind");
+    for (void* b : kept)
+        LibraryPool().Delete(b);
+    EXPECT_NONFATAL_FAILURE(win16test::EachAllocationFailing([] { CreateCompatibleDC(0); }),
+                            "device contexts left open");
 }
