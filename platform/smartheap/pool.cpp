@@ -29,6 +29,8 @@ constexpr uint32_t kPoolMagic = 0x4C4F4F50; // "POOL"
 // handlers that still free blocks.
 class BlockSet {
 public:
+    size_t Size() const { return used; }
+
     bool Contains(const void* mem) const {
         if (!slots) return false;
         for (size_t at = Home(mem);; at = (at + 1) & mask) {
@@ -102,7 +104,7 @@ private:
 constinit BlockSet liveBlocks;
 
 // The test interface counts them among the blocks in use.
-const bool counted = (win16test::CountPoolBlocks([] { return int(LiveBlocks().size()); }), true);
+const bool counted = (win16test::CountPoolBlocks([] { return int(liveBlocks.Size()); }), true);
 
 BlockHeader* HeaderOf(const void* mem) {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(mem)) -
