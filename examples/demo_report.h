@@ -103,6 +103,8 @@ public:
                     int16_t(top + reserve_ - 10)};
     }
     size_t RowsPerPage() const { return perPage_; }
+    // A text at the foot of every page, left of the page number.
+    void SetFootnote(std::string text) { footnote_ = std::move(text); }
     int16_t CellHeight() const { return cellHeight_; }
 
     // Page n (from 0) as a picture whose top edge is at y.
@@ -153,6 +155,12 @@ public:
                       int16_t(y + page_.height - page_.margin - kFoot + 10));
         number->PositionAt(&footAt);
         page->Add(number);
+        if (!footnote_.empty()) {
+            TLabel* note = Measured(space_, footnote_, footPen_.get());
+            TPoint noteAt(left, footAt.y);
+            note->PositionAt(&noteAt);
+            page->Add(note);
+        }
         return page;
     }
 
@@ -221,7 +229,7 @@ private:
     const Table& table_;
     TGraphSpace* space_;
     PageSize page_;
-    std::string title_;
+    std::string title_, footnote_;
     int16_t reserve_;
     size_t firstPage_ = 1;
     mutable TColor ink_, red_, band_;

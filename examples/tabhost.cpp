@@ -19,6 +19,7 @@
 
 #include <apphelp.h>
 #include <doformat.h>
+#include <editdate.h>
 #include <fmtdemo.h>
 #include <fmtstore.h>
 #include <hostapp.h>
@@ -181,12 +182,37 @@ int main(int argc, char** argv) {
     std::printf("\nShapes drawn through a port: %s %s\n", picture.c_str(),
                 SavePortDemo(picture) ? "written" : "NOT written");
 
+    // The date the report is printed on, as the host's date field takes it:
+    // today's date in the order of [intl] iDate, read back through the
+    // field's rules.
+    std::string printedOn;
+    if (LoadFarPointDLLs()) {
+        auto* field = new TEditDate(frame, 902, 0, 0, 90, 20, 0, 11);
+        if (field->Create()) {
+            field->SetToCurrentDate();
+            TDateTimeInfo day;
+            if (field->GetKJDateTimeInfo(day)) {
+                char iso[32], shown[64] = "";
+                std::snprintf(iso, sizeof iso, "%04u-%02u-%02u 00:00:00.000000", day.wYear,
+                              day.wMonth, day.wDay);
+                _GetDoFormatPtr()->FormatData(FMT_DATE, iso, shown, "mmmm d, yyyy");
+                printedOn = shown;
+            }
+            field->Destroy();
+        }
+        delete field;
+        UnLoadFarPointDLLs();
+    }
+    std::printf("  the date field (KJ_UTIL over the toolbox kit) gives today: %s\n",
+                printedOn.empty() ? "(none)" : printedOn.c_str());
+
     // The report: laid out, shown in a document window, printed and stored.
     TSystemColor::InitColors();
     TGraphSpace inches(uInches, 100);
     inches.Recalculate();
     demoreport::PageSize page;
     demoreport::Layout layout(rows, &inches, page, title);
+    if (!printedOn.empty()) layout.SetFootnote("Printed " + printedOn);
     std::printf("\nThe report \"%s\": %zu rows on %zu pages of %zu rows\n", title.c_str(),
                 rows.rows.size(), layout.Pages(), layout.RowsPerPage());
 
