@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
             field->SetToCurrentDate();
             TDateTimeInfo day;
             if (field->GetKJDateTimeInfo(day)) {
-                char iso[32], shown[64] = "";
+                char iso[48], shown[64] = "";
                 std::snprintf(iso, sizeof iso, "%04u-%02u-%02u 00:00:00.000000", day.wYear,
                               day.wMonth, day.wDay);
                 _GetDoFormatPtr()->FormatData(FMT_DATE, iso, shown, "mmmm d, yyyy");
