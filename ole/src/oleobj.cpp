@@ -3,6 +3,7 @@
 #include "oleobj.h"
 
 #include <cstring>
+#include <vector>
 
 #include "hresult.h"
 #include "oleapp.h"
@@ -162,10 +163,10 @@ void OleClientObj::FlushHappenings(OBJHAPPEN what) {
     HWND hwnd = m_pApp->m_hwndHidden;
     UINT msg = what == HAPPEN_CLOSED ? WM_USER : WM_USER + 1;
     // Messages of the kind for other objects go back into the queue.
-    MSG m, keep[64];
-    int kept = 0;
-    while (PeekMessage(&m, hwnd, msg, msg, PM_REMOVE))
-        if (m.lParam != reinterpret_cast<LPARAM>(this) && kept < 64) keep[kept++] = m;
-    for (int i = 0; i < kept; ++i)
-        PostMessage(hwnd, keep[i].message, keep[i].wParam, keep[i].lParam);
+    MSG m;
+    std::vector<MSG> keep;
+    while (PeekMessage(&m, hwnd, msg, msg, PM_REMOVE | PM_NOYIELD))
+        if (m.lParam != reinterpret_cast<LPARAM>(this)) keep.push_back(m);
+    for (const MSG& k : keep)
+        PostMessage(hwnd, k.message, k.wParam, k.lParam);
 }

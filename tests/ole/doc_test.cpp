@@ -389,9 +389,11 @@ TEST_F(Doc, ActivationZoomAndSizeReachTheInPlaceObject) {
 
     OleClientObj* obj = NewObj(doc, nullptr, {100, 50});
     obj->m_size = {40, 20};
-    FakeInPlace inPlace;
+    FakeInPlace inPlace, frameActive;
     obj->m_pInner->m_pInPlaceObject = &inPlace;
     obj->m_pInner->m_pActiveObject = &inPlace;
+    // The frame hears of its size through the object it was given itself.
+    obj->m_pInner->m_site.m_pFrameActive = &frameActive;
     doc->m_pActiveObj = obj;
     doc->SetZoom(5000, 5000);
     POINT scroll = {0, 10};
@@ -402,13 +404,14 @@ TEST_F(Doc, ActivationZoomAndSizeReachTheInPlaceObject) {
     doc->WmSize(&size);
     app->WmSize(&size);
     std::vector<std::string> want = {"SetObjectRects 50,25 400,300", "SetObjectRects 50,15 400,300",
-                                     "OnDocWindowActivate 1", "ResizeBorder 300,200 0",
-                                     "ResizeBorder 300,200 1"};
+                                     "OnDocWindowActivate 1", "ResizeBorder 300,200 0"};
     EXPECT_EQ(inPlace.calls, want);
+    EXPECT_EQ(frameActive.calls, std::vector<std::string>{"ResizeBorder 300,200 1"});
     doc->m_pActiveObj = nullptr;
     app->m_pUIActiveObj = nullptr;
     obj->m_pInner->m_pInPlaceObject = nullptr;
     obj->m_pInner->m_pActiveObject = nullptr;
+    obj->m_pInner->m_site.m_pFrameActive = nullptr;
 }
 
 } // namespace

@@ -392,6 +392,24 @@ TEST_F(ObjCreate, NotificationsReachTheHostInOrderAfterTheCall) {
     win16test::Pump();
     EXPECT_EQ(host.seen, (std::vector<std::string>{"closed", "viewchanged"}));
 
+    // Many notices of other objects all survive one object's flush, in order.
+    std::vector<LPARAM> others;
+    for (int i = 0; i < 100; ++i) {
+        others.push_back(LPARAM(0x10000 + i));
+        PostMessage(app->m_hwndHidden, WM_USER + 1, 1, others.back());
+    }
+    sink->OnViewChange(DVASPECT_CONTENT, -1);
+    std::vector<LPARAM> queued;
+    LPARAM mine = 0;
+    MSG m;
+    while (PeekMessage(&m, app->m_hwndHidden, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+        if (m.lParam == reinterpret_cast<LPARAM>(obj))
+            ++mine;
+        else
+            queued.push_back(m.lParam);
+    EXPECT_EQ(queued, others);
+    EXPECT_EQ(mine, 1);
+
     // A deleted object leaves no notice behind.
     sink->OnSave();
     owned.clear();
