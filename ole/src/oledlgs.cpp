@@ -61,14 +61,16 @@ ConvertDialog::ConvertDialog(OleClientObj FAR* pObj) {
     cv.dvAspect = pObj->m_aspect;
     if (!pObj->m_pStorage || FAILED(ReadClassStg(pObj->m_pStorage, &cv.clsid)))
         cv.clsid = CLSID_NULL;
-    // The stored format and user type are not recorded by this run time.
-    cv.wFormat = 0;
     LPSTR userType = nullptr;
+    CLIPFORMAT cf = 0;
+    HRESULT hr = pObj->m_pStorage ? ReadFmtUserTypeStg(pObj->m_pStorage, &cf, &userType) : E_FAIL;
+    OLECHECK(hr, "cannot ReadFmtUserTypeStg");
+    cv.wFormat = SUCCEEDED(hr) ? cf : 0;
     if (cv.clsid == CLSID_NULL && pObj->m_pOleObject)
         OLECHECK(pObj->m_pOleObject->GetUserClassID(&cv.clsid),
                  "cannot IOleObject::GetUserClassID");
     char buf[128];
-    if (OleStdGetUserTypeOfClass(cv.clsid, buf, sizeof buf, 0))
+    if (!userType && OleStdGetUserTypeOfClass(cv.clsid, buf, sizeof buf, 0))
         userType = OleStdCopyString(buf, nullptr);
     cv.lpszUserType = userType;
     if (pObj->m_aspect == DVASPECT_ICON) pObj->GetMetafileData(&cv.hMetaPict);

@@ -92,6 +92,15 @@ TEST_F(Doc, NewDocumentSavedToAFileReadsBack) {
                   std::string::npos)
             << out;
         EXPECT_NE(out.find(nameB + "/Version-Info 0303"), std::string::npos) << out;
+        // The format and user type, in the public layout: header, the class,
+        // "Chart" counted with its NUL, no format, no programmatic name.
+        EXPECT_NE(out.find(nameA +
+                           "/\x01"
+                           "CompObj 0100feff010b0000ffffffff01efcdab01000200" +
+                           "030405060708090a" + "06000000" + "436861727400" + "00000000" +
+                           "00000000\n"),
+                  std::string::npos)
+            << out;
     }
 
     hf = _lopen(path.c_str(), OF_READ);
@@ -103,7 +112,7 @@ TEST_F(Doc, NewDocumentSavedToAFileReadsBack) {
                                                                     "+" + std::max(nameA, nameB)}));
     LPSTORAGE child = back->OpenChildStorage(back->m_pStorage, nameA.c_str());
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(Children(child), (std::vector<std::string>{"Contents", "Version-Info"}));
+    EXPECT_EQ(Children(child), (std::vector<std::string>{"\1CompObj", "Contents", "Version-Info"}));
     child->Release();
 }
 

@@ -49,6 +49,51 @@ inline HRESULT ReadContents(LPSTORAGE stg, const char* name, std::string& out, D
     return S_OK;
 }
 
+// An enumerator over a fixed list of formats.
+class FormatList final : public IEnumFORMATETC {
+public:
+    explicit FormatList(std::vector<FORMATETC> list) : m_list(std::move(list)) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IEnumFORMATETC) {
+            *ppv = this;
+            ++m_refs;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    DWORD AddRef() override { return ++m_refs; }
+    DWORD Release() override {
+        DWORD r = --m_refs;
+        if (!r) delete this;
+        return r;
+    }
+    HRESULT Next(DWORD celt, FORMATETC* out, DWORD* fetched) override {
+        DWORD n = 0;
+        while (n < celt && m_at < m_list.size())
+            out[n++] = m_list[m_at++];
+        if (fetched) *fetched = n;
+        return n == celt ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(DWORD n) override {
+        m_at += n;
+        return m_at <= m_list.size() ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+        m_at = 0;
+        return S_OK;
+    }
+    HRESULT Clone(IEnumFORMATETC** out) override {
+        *out = new FormatList(m_list);
+        return S_OK;
+    }
+
+private:
+    DWORD m_refs = 1;
+    size_t m_at = 0;
+    std::vector<FORMATETC> m_list;
+};
+
 class ServerObject final : public IOleObject,
                            public IPersistStorage,
                            public IDataObject,
@@ -227,6 +272,14 @@ public:
                (fe->tymed & TYMED_MFPICT);
     }
     HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL)) {
+            m->tymed = TYMED_HGLOBAL;
+            m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
+            std::memcpy(GlobalLock(m->hGlobal), text.c_str(), text.size() + 1);
+            GlobalUnlock(m->hGlobal);
+            m->pUnkForRelease = nullptr;
+            return S_OK;
+        }
         if (!Picture(fe)) return DV_E_FORMATETC;
         const std::string& pic = Log().picture;
         m->tymed = TYMED_MFPICT;
@@ -237,7 +290,11 @@ public:
         return S_OK;
     }
     HRESULT GetDataHere(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
-    HRESULT QueryGetData(LPFORMATETC fe) override { return Picture(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override {
+        return Picture(fe) || (fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL))
+                   ? S_OK
+                   : DV_E_FORMATETC;
+    }
     HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
     HRESULT SetData(LPFORMATETC fe, LPSTGMEDIUM m, BOOL release) override {
         if (fe->cfFormat != CF_TEXT || m->tymed != TYMED_HGLOBAL) return DV_E_FORMATETC;
@@ -248,9 +305,12 @@ public:
         if (release) GlobalFree(m->hGlobal);
         return S_OK;
     }
-    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
-        *out = nullptr;
-        return E_NOTIMPL;
+    HRESULT EnumFormatEtc(DWORD dir, IEnumFORMATETC** out) override {
+        std::vector<FORMATETC> list = {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}};
+        if (dir == DATADIR_GET && !Log().picture.empty())
+            list.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT});
+        *out = new FormatList(list);
+        return S_OK;
     }
     HRESULT DAdvise(FORMATETC*, DWORD, LPADVISESINK, DWORD*) override { return E_NOTIMPL; }
     HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }

@@ -26,4 +26,7 @@ struct State {
 };
 State& S();
 
+// Records the object's user type and first offered format in its storage.
+HRESULT RecordFmtUserType(IUnknown* obj, LPSTORAGE stg);
+
 } // namespace ole2::detail

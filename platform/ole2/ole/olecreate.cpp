@@ -54,6 +54,38 @@ template <class Fn> HRESULT WithPersist(LPOLEOBJECT obj, Fn fn) {
 
 } // namespace
 
+namespace ole2::detail {
+
+HRESULT RecordFmtUserType(IUnknown* obj, LPSTORAGE stg) {
+    if (!obj || !stg) return E_INVALIDARG;
+    char* userType = nullptr;
+    LPOLEOBJECT ole = nullptr;
+    if (SUCCEEDED(obj->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&ole))) && ole) {
+        if (FAILED(ole->GetUserType(USERCLASSTYPE_FULL, &userType))) userType = nullptr;
+        ole->Release();
+    }
+    CLIPFORMAT cf = 0;
+    LPDATAOBJECT data = nullptr;
+    if (SUCCEEDED(obj->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data))) && data) {
+        IEnumFORMATETC* e = nullptr;
+        FORMATETC fe;
+        if (SUCCEEDED(data->EnumFormatEtc(DATADIR_GET, &e)) && e) {
+            if (e->Next(1, &fe, nullptr) == S_OK) cf = fe.cfFormat;
+            e->Release();
+        }
+        data->Release();
+    }
+    HRESULT hr = WriteFmtUserTypeStg(stg, cf, userType);
+    IMalloc* m = nullptr;
+    if (userType && SUCCEEDED(CoGetMalloc(MEMCTX_TASK, &m))) {
+        m->Free(userType);
+        m->Release();
+    }
+    return hr;
+}
+
+} // namespace ole2::detail
+
 extern "C" {
 
 HRESULT OleCreate(REFCLSID rclsid, REFIID riid, DWORD, LPFORMATETC, LPOLECLIENTSITE pClientSite,
@@ -66,6 +98,7 @@ HRESULT OleCreate(REFCLSID rclsid, REFIID riid, DWORD, LPFORMATETC, LPOLECLIENTS
     if (FAILED(hr)) return hr;
     hr = WithPersist(obj, [&](LPPERSISTSTORAGE ps) { return ps->InitNew(pStg); });
     if (SUCCEEDED(hr)) hr = WriteClassStg(pStg, rclsid);
+    if (SUCCEEDED(hr)) hr = ole2::detail::RecordFmtUserType(obj, pStg);
     if (FAILED(hr)) {
         obj->Release();
         return hr;

@@ -142,6 +142,10 @@ HRESULT OleSetContainedObject(LPUNKNOWN pUnknown, BOOL fContained);
 /* An item moniker (delimiter and item name), and a composite of two. */
 HRESULT CreateItemMoniker(LPCSTR lpszDelim, LPCSTR lpszItem, LPMONIKER FAR* ppmk);
 HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER FAR* ppmkComposite);
+/* The clipboard format and user type recorded in an object's storage
+ * ("\1CompObj"); the user type read is task-allocated, null when none. */
+HRESULT WriteFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT cf, LPSTR lpszUserType);
+HRESULT ReadFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT FAR* pcf, LPSTR FAR* lplpszUserType);
 /* S_OK when the data object is the one on the clipboard, else S_FALSE. */
 HRESULT OleIsCurrentClipboard(LPDATAOBJECT pDataObj);
 /* IRunnableObject::IsRunning where the object has one; else TRUE. */
