@@ -145,6 +145,15 @@ HRESULT OleClientObj::GetLatestSize() {
     SIZEL sz;
     HRESULT hr = m_pOleObject->GetExtent(m_aspect, &sz);
     OLECHECK(hr, "cannot IOleObject::GetExtent");
+    // The object's view knows its extent best.
+    LPVIEWOBJECT2 view = nullptr;
+    if (SUCCEEDED(
+            m_pOleObject->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view))) &&
+        view) {
+        hr = view->GetExtent(m_aspect, -1, nullptr, &sz);
+        OLECHECK(hr, "cannot IViewObject2::GetExtent");
+        view->Release();
+    }
     if (FAILED(hr) || !m_pApp) return hr;
     POINT p = {int16_t(sz.cx), int16_t(-sz.cy)};
     m_pApp->MapPoint(0, &p, MM_TEXT, MM_HIMETRIC);

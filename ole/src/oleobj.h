@@ -114,6 +114,7 @@ public:
     HRESULT GetMetafileData(HGLOBAL FAR* phData);
     HRESULT SetAspect(DWORD dwAspect, HGLOBAL hIcon);
     HRESULT CacheAspect(DWORD dwAspect, DWORD advf);
+    BOOL IsAspectCached(DWORD dwAspect);
     HRESULT ConvertTo(REFCLSID rclsid);
     HRESULT ConvertTo(OBJECTTYPE type);
     HRESULT ReestablishLink(BOOL fQuiet);

@@ -29,6 +29,7 @@ struct ServerLog {
     IOleInPlaceObject* inPlace = nullptr; // what the objects answer for in-place work
     bool isLink = false;                  // the objects answer IOleLink
     std::string picture;                  // offered as CF_METAFILEPICT when not empty
+    SIZEL viewExtent = {0, 0};            // answered through IViewObject2 when set
 };
 inline ServerLog& Log() {
     static ServerLog log;
@@ -49,12 +50,12 @@ inline HRESULT ReadContents(LPSTORAGE stg, const char* name, std::string& out, D
     return S_OK;
 }
 
-// An enumerator over a fixed list of formats.
-class FormatList final : public IEnumFORMATETC {
+// An enumerator over a fixed list (of formats, of cache entries).
+template <class Enum, class Item, const IID& kIid> class ListEnum final : public Enum {
 public:
-    explicit FormatList(std::vector<FORMATETC> list) : m_list(std::move(list)) {}
+    explicit ListEnum(std::vector<Item> list) : m_list(std::move(list)) {}
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (riid == IID_IUnknown || riid == IID_IEnumFORMATETC) {
+        if (riid == IID_IUnknown || riid == kIid) {
             *ppv = this;
             ++m_refs;
             return S_OK;
@@ -68,7 +69,7 @@ public:
         if (!r) delete this;
         return r;
     }
-    HRESULT Next(DWORD celt, FORMATETC* out, DWORD* fetched) override {
+    HRESULT Next(DWORD celt, Item* out, DWORD* fetched) override {
         DWORD n = 0;
         while (n < celt && m_at < m_list.size())
             out[n++] = m_list[m_at++];
@@ -83,21 +84,23 @@ public:
         m_at = 0;
         return S_OK;
     }
-    HRESULT Clone(IEnumFORMATETC** out) override {
-        *out = new FormatList(m_list);
+    HRESULT Clone(Enum** out) override {
+        *out = new ListEnum(m_list);
         return S_OK;
     }
 
 private:
     DWORD m_refs = 1;
     size_t m_at = 0;
-    std::vector<FORMATETC> m_list;
+    std::vector<Item> m_list;
 };
+using FormatList = ListEnum<IEnumFORMATETC, FORMATETC, IID_IEnumFORMATETC>;
+using CacheList = ListEnum<IEnumSTATDATA, STATDATA, IID_IEnumSTATDATA>;
 
 class ServerObject final : public IOleObject,
                            public IPersistStorage,
                            public IDataObject,
-                           public IViewObject,
+                           public IViewObject2,
                            public IRunnableObject,
                            public IOleLink {
 public:
@@ -119,6 +122,10 @@ public:
             *ppv = static_cast<IDataObject*>(this);
         else if (riid == IID_IViewObject)
             *ppv = static_cast<IViewObject*>(this);
+        else if (riid == IID_IViewObject2 && Log().viewExtent.cx)
+            *ppv = static_cast<IViewObject2*>(this);
+        else if (riid == IID_IOleCache)
+            *ppv = static_cast<IOleCache*>(&cachePart);
         else if (riid == IID_IRunnableObject)
             *ppv = static_cast<IRunnableObject*>(this);
         else if (riid == IID_IOleLink && Log().isLink)
@@ -337,6 +344,55 @@ public:
         return S_OK;
     }
     HRESULT GetAdvise(DWORD*, DWORD*, LPADVISESINK*) override { return E_NOTIMPL; }
+    HRESULT GetExtent(DWORD, LONG, DVTARGETDEVICE*, LPSIZEL s) override {
+        *s = Log().viewExtent;
+        return S_OK;
+    }
+
+    // IOleCache (apart: its SetData is not the data object's): the entries
+    // asked for, one per format and aspect.
+    std::vector<STATDATA> cache;
+    struct CachePart final : IOleCache {
+        ServerObject* o;
+        DWORD nextConn = 1;
+        explicit CachePart(ServerObject* owner) : o(owner) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override {
+            return o->QueryInterface(riid, ppv);
+        }
+        DWORD AddRef() override { return o->AddRef(); }
+        DWORD Release() override { return o->Release(); }
+        HRESULT Cache(LPFORMATETC fe, DWORD advf, DWORD* conn) override {
+            for (const STATDATA& sd : o->cache)
+                if (sd.formatetc.cfFormat == fe->cfFormat &&
+                    sd.formatetc.dwAspect == fe->dwAspect) {
+                    *conn = sd.dwConnection;
+                    return CACHE_S_SAMECACHE;
+                }
+            o->Note("Cache " + std::to_string(fe->cfFormat) + " " + std::to_string(fe->dwAspect));
+            *conn = nextConn++;
+            o->cache.push_back({*fe, advf, nullptr, *conn});
+            return S_OK;
+        }
+        HRESULT Uncache(DWORD conn) override {
+            for (auto it = o->cache.begin(); it != o->cache.end(); ++it)
+                if (it->dwConnection == conn) {
+                    o->cache.erase(it);
+                    return S_OK;
+                }
+            return OLE_E_NOCONNECTION;
+        }
+        HRESULT EnumCache(IEnumSTATDATA** out) override {
+            *out = new CacheList(o->cache);
+            return S_OK;
+        }
+        HRESULT InitCache(LPDATAOBJECT) override { return E_NOTIMPL; }
+        HRESULT SetData(LPFORMATETC fe, STGMEDIUM* m, BOOL) override {
+            o->Note("SetData cache " + std::to_string(fe->dwAspect) + " " +
+                    std::string(static_cast<const char*>(GlobalLock(m->hGlobal)) + 8));
+            GlobalUnlock(m->hGlobal);
+            return S_OK;
+        }
+    } cachePart{this};
 
     // IRunnableObject
     HRESULT GetRunningClass(LPCLSID c) override {

@@ -26,6 +26,8 @@ struct State {
 };
 State& S();
 
+// "CLSID\{...}", the class's key in the registration database.
+std::string ClassKey(REFCLSID rclsid);
 // Records the object's user type and first offered format in its storage.
 HRESULT RecordFmtUserType(IUnknown* obj, LPSTORAGE stg);
 

@@ -5,7 +5,7 @@
 #include "dragdrop.h"
 
 extern "C" const IID IID_IOleClientSite, IID_IAdviseSink, IID_IViewObject, IID_IOleCache,
-    IID_IOleInPlaceSite, IID_IOleLink, IID_IPersistFile;
+    IID_IOleInPlaceSite, IID_IOleLink, IID_IPersistFile, IID_IViewObject2, IID_IEnumSTATDATA;
 
 typedef struct tagRECTL {
     LONG left;
@@ -80,6 +80,29 @@ interface IViewObject : IUnknown {
 };
 typedef IViewObject FAR* LPVIEWOBJECT;
 
+interface IViewObject2 : IViewObject {
+    virtual HRESULT GetExtent(DWORD dwDrawAspect, LONG lindex, DVTARGETDEVICE FAR* ptd,
+                              LPSIZEL lpsizel) = 0;
+};
+typedef IViewObject2 FAR* LPVIEWOBJECT2;
+
+/* One entry of a cache or of an advise holder. */
+typedef struct tagSTATDATA {
+    FORMATETC formatetc;
+    DWORD advf;
+    IAdviseSink FAR* pAdvSink; /* AddRef'd for the receiver, or null */
+    DWORD dwConnection;
+} STATDATA;
+typedef STATDATA FAR* LPSTATDATA;
+
+interface IEnumSTATDATA : IUnknown {
+    virtual HRESULT Next(DWORD celt, STATDATA FAR* rgelt, DWORD FAR* pceltFetched) = 0;
+    virtual HRESULT Skip(DWORD celt) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumSTATDATA FAR* FAR* ppenum) = 0;
+};
+typedef IEnumSTATDATA FAR* LPENUMSTATDATA;
+
 interface IOleCache : IUnknown {
     virtual HRESULT Cache(LPFORMATETC pformatetc, DWORD advf, DWORD FAR* pdwConnection) = 0;
     virtual HRESULT Uncache(DWORD dwConnection) = 0;
@@ -146,6 +169,9 @@ HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER 
  * ("\1CompObj"); the user type read is task-allocated, null when none. */
 HRESULT WriteFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT cf, LPSTR lpszUserType);
 HRESULT ReadFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT FAR* pcf, LPSTR FAR* lplpszUserType);
+/* The icon picture of a class (a global block the caller frees), labelled
+ * with the label given, or with the class's user type. */
+HGLOBAL OleGetIconOfClass(REFCLSID rclsid, LPSTR lpszLabel, BOOL fUseTypeAsLabel);
 /* S_OK when the data object is the one on the clipboard, else S_FALSE. */
 HRESULT OleIsCurrentClipboard(LPDATAOBJECT pDataObj);
 /* IRunnableObject::IsRunning where the object has one; else TRUE. */
