@@ -2,6 +2,8 @@
 // of the storage protocol that the document's saving drives.
 #pragma once
 
+#include <shellapi.h>
+
 #include "clientsite.h"
 #include "oletypes.h"
 
@@ -85,6 +87,7 @@ public:
     OleClientObj(LPOLEOBJINFO lpInfo, ipstream FAR* pStream);                      // OLE 1, stream
     OleClientObj(LPOLEOBJINFO lpInfo, LPDATAOBJECT pData, HGLOBAL hIcon);          // dropped
     OleClientObj(LPOLEOBJINFO lpInfo, HGLOBAL hMem);                               // compound image
+    OleClientObj(LPOLEOBJINFO lpInfo, HDROP hDrop, UINT iFile); // from the file manager
 
     HRESULT InitObject(HGLOBAL hIcon, BOOL fRun);
     HRESULT CreateFromData(LPDATAOBJECT pData, OBJECTTYPE type, HGLOBAL hIcon);
@@ -123,6 +126,7 @@ public:
 
 private:
     void ShowNew();
+    bool CreateFromFile(LPCSTR lpszFile, HGLOBAL hIcon);
     void FillWithText(LPCSTR lpszText);
     HRESULT ConvertOle1(LPOLESTREAM pStream);
 };

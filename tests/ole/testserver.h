@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ole2.h>
+#include <ole2/regdb.h>
 #include <ole2ui.h>
 
 #include <cstring>
@@ -101,6 +102,7 @@ class ServerObject final : public IOleObject,
                            public IPersistStorage,
                            public IDataObject,
                            public IViewObject2,
+                           public IPersistFile,
                            public IRunnableObject,
                            public IOleLink {
 public:
@@ -120,6 +122,8 @@ public:
             *ppv = static_cast<IPersistStorage*>(this);
         else if (riid == IID_IDataObject)
             *ppv = static_cast<IDataObject*>(this);
+        else if (riid == IID_IPersistFile)
+            *ppv = static_cast<IPersistFile*>(this);
         else if (riid == IID_IViewObject)
             *ppv = static_cast<IViewObject*>(this);
         else if (riid == IID_IViewObject2 && Log().viewExtent.cx)
@@ -272,6 +276,39 @@ public:
     }
     HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
     HRESULT HandsOffStorage() override { return S_OK; }
+
+    // IPersistFile: a document is a text file, its text the object's.
+    std::string file;
+    HRESULT Load(LPCSTR name, DWORD) override {
+        Note(std::string("Load ") + name);
+        OFSTRUCT of;
+        HFILE hf = OpenFile(name, &of, OF_READ);
+        if (hf == HFILE_ERROR) return STG_E_FILENOTFOUND;
+        text.clear();
+        char buf[256];
+        UINT got;
+        while ((got = _lread(hf, buf, sizeof buf)) > 0 && got != UINT(HFILE_ERROR))
+            text.append(buf, got);
+        _lclose(hf);
+        file = name;
+        return S_OK;
+    }
+    HRESULT Save(LPCSTR name, BOOL remember) override {
+        Note(std::string("Save ") + (name ? name : "(own)") + " " + std::to_string(remember));
+        std::string to = name ? name : file;
+        OFSTRUCT of;
+        HFILE hf = OpenFile(to.c_str(), &of, OF_CREATE | OF_WRITE);
+        if (hf == HFILE_ERROR) return STG_E_CANTSAVE;
+        _lwrite(hf, text.data(), UINT(text.size()));
+        _lclose(hf);
+        if (remember) file = to;
+        return S_OK;
+    }
+    HRESULT SaveCompleted(LPCSTR) override { return S_OK; }
+    HRESULT GetCurFile(LPSTR* out) override {
+        *out = OleStdCopyString(const_cast<LPSTR>(file.c_str()), nullptr);
+        return file.empty() ? S_FALSE : S_OK;
+    }
 
     // IDataObject: takes CF_TEXT
     static bool Picture(LPFORMATETC fe) {
@@ -466,12 +503,16 @@ public:
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
-    // Registers the class for the test; the reset forgets it.
+    // Registers the class and its documents' extension, ".TSD", for the
+    // test; the reset forgets them.
     void Register() {
         Log() = ServerLog();
         DWORD cookie = 0;
         CoRegisterClassObject(kServerClass, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                               &cookie);
+        RegSetValue(HKEY_CLASSES_ROOT, ".tsd", REG_SZ, "TestServer.Sheet", 16);
+        RegSetValue(HKEY_CLASSES_ROOT, "TestServer.Sheet\\CLSID", REG_SZ,
+                    "{5EB0F00D-0001-0002-8001-020304050607}", 38);
     }
 };
 

@@ -1,5 +1,10 @@
 // Creating and loading objects through the class objects that servers
 // registered, and embedding from data.
+#include <ole2/regdb.h>
+
+#include <cstring>
+#include <string>
+
 #include "../com/olestate.h"
 #include "staticobj.h"
 
@@ -183,12 +188,74 @@ HRESULT OleCreateStaticFromData(LPDATAOBJECT pSrcDataObj, REFIID iid, DWORD, LPF
     return FAILED(hr) ? hr : Finish(obj, iid, pClientSite, ppvObj);
 }
 
-HRESULT OleCreateFromFile(REFCLSID, LPCSTR lpszFileName, REFIID, DWORD, LPFORMATETC,
-                          LPOLECLIENTSITE, LPSTORAGE pStg, void** ppvObj) {
+HRESULT GetClassFile(LPCSTR szFileName, CLSID* pclsid) {
+    if (!szFileName || !pclsid) return E_INVALIDARG;
+    *pclsid = CLSID_NULL;
+    HRESULT hr = StgIsStorageFile(szFileName);
+    if (hr == STG_E_FILENOTFOUND) return MK_E_CANTOPENFILE;
+    if (hr == S_OK) {
+        LPSTORAGE stg = nullptr;
+        hr = StgOpenStorage(szFileName, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                            &stg);
+        if (FAILED(hr)) return MK_E_CANTOPENFILE;
+        hr = ReadClassStg(stg, pclsid);
+        stg->Release();
+        return FAILED(hr) ? hr : *pclsid == CLSID_NULL ? MK_E_INVALIDEXTENSION : S_OK;
+    }
+    const char* dot = std::strrchr(szFileName, '.');
+    const char* slash = std::strrchr(szFileName, '\\');
+    if (!dot || (slash && dot < slash)) return MK_E_INVALIDEXTENSION;
+    char progId[128], clsid[64];
+    LONG cb = sizeof progId;
+    if (RegQueryValue(HKEY_CLASSES_ROOT, dot, progId, &cb) != ERROR_SUCCESS)
+        return MK_E_INVALIDEXTENSION;
+    cb = sizeof clsid;
+    std::string key = std::string(progId) + "\\CLSID";
+    if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), clsid, &cb) != ERROR_SUCCESS ||
+        FAILED(CLSIDFromString(clsid, pclsid)))
+        return MK_E_INVALIDEXTENSION;
+    return S_OK;
+}
+
+// An embedding of a file's content: the object of the file's class loads the
+// file (IPersistFile), or the compound file's storage, and is saved into ours.
+HRESULT OleCreateFromFile(REFCLSID rclsid, LPCSTR lpszFileName, REFIID riid, DWORD, LPFORMATETC,
+                          LPOLECLIENTSITE pClientSite, LPSTORAGE pStg, void** ppvObj) {
     if (!ppvObj) return E_INVALIDARG;
     *ppvObj = nullptr;
     if (!lpszFileName || !pStg) return E_INVALIDARG;
-    return MK_E_CANTOPENFILE;
+    CLSID clsid = rclsid;
+    HRESULT hr = clsid == CLSID_NULL ? GetClassFile(lpszFileName, &clsid) : S_OK;
+    if (FAILED(hr)) return hr;
+    LPOLEOBJECT obj = nullptr;
+    hr = NewInstance(clsid, &obj);
+    if (FAILED(hr)) return hr;
+    LPPERSISTFILE pf = nullptr;
+    if (SUCCEEDED(obj->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf))) && pf) {
+        hr = WithPersist(obj, [&](LPPERSISTSTORAGE ps) { return ps->InitNew(pStg); });
+        if (SUCCEEDED(hr)) hr = pf->Load(lpszFileName, STGM_READ | STGM_SHARE_DENY_WRITE);
+        pf->Release();
+    } else {
+        LPSTORAGE file = nullptr;
+        hr = StgOpenStorage(lpszFileName, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                            &file);
+        if (FAILED(hr)) hr = MK_E_CANTOPENFILE;
+        if (SUCCEEDED(hr)) hr = file->CopyTo(0, nullptr, nullptr, pStg);
+        if (file) file->Release();
+        if (SUCCEEDED(hr))
+            hr = WithPersist(obj, [&](LPPERSISTSTORAGE ps) { return ps->Load(pStg); });
+    }
+    if (SUCCEEDED(hr))
+        hr = WithPersist(obj, [&](LPPERSISTSTORAGE ps) {
+            HRESULT saved = OleSave(ps, pStg, TRUE);
+            ps->SaveCompleted(nullptr);
+            return saved;
+        });
+    if (FAILED(hr)) {
+        obj->Release();
+        return hr;
+    }
+    return Finish(obj, riid, pClientSite, ppvObj);
 }
 
 HRESULT OleSetContainedObject(LPUNKNOWN pUnknown, BOOL fContained) {

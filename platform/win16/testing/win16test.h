@@ -22,8 +22,7 @@ std::string ReadFile(const std::string& name);
 void AdvanceClock(DWORD milliseconds);
 /* The date and time the stand-ins report as now (local time); after Reset
  * it is 1994-06-15 10:30:00.000000, and it moves with AdvanceClock. */
-void SetNow(int year, int month, int day, int hour, int minute, int second,
-            uint32_t micros = 0);
+void SetNow(int year, int month, int day, int hour, int minute, int second, uint32_t micros = 0);
 
 /* Makes the n-th allocation from now fail (1 = the next one); 0 turns it off.
  * Counts GlobalAlloc, GlobalReAlloc and the memory pools. */
@@ -98,8 +97,8 @@ COLORREF WindowPixel(HWND hwnd, int x, int y);
 /* Rows of text for a w x h area at device point (x, y): '.' where the
  * pixel is paper, '#' where it is ink, '?' for any other colour; outside
  * the surface ' '.  For small drawings checked exactly. */
-std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h,
-                                   COLORREF paper = 0xFFFFFF, COLORREF ink = 0);
+std::vector<std::string> PixelRows(HDC hdc, int x, int y, int w, int h, COLORREF paper = 0xFFFFFF,
+                                   COLORREF ink = 0);
 /* Saves the whole surface as an 8-bit RGB PNG (a relative path lands in
  * the Windows directory); false when there is none or it cannot be written. */
 bool SavePng(HDC hdc, const std::string& path);
@@ -208,6 +207,11 @@ void ClearHelpAndBeeps();
 
 /* Windows made since the last Reset and not yet destroyed. */
 int WindowCount();
+
+/* The file manager drops files at a point of a window's client area: when
+ * the window accepts files, WM_DROPFILES with a new drop handle is posted to
+ * it (the receiver frees it with DragFinish). */
+bool DropFiles(HWND hwnd, POINT pt, const std::vector<std::string>& files);
 
 } // namespace win16test
 

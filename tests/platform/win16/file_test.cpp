@@ -54,3 +54,23 @@ TEST(Files, Failures) {
     win16test::Reset();
     EXPECT_EQ(_lclose(f), HFILE_ERROR);
 }
+
+TEST(File, OpenFileOpensCreatesTestsAndDeletes) {
+    win16test::Reset();
+    std::string name = win16test::WindowsDir() + "/OPEN.TXT";
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+    HFILE hf = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(hf, HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, name.c_str());
+    EXPECT_EQ(_lwrite(hf, "abc", 3), 3u);
+    _lclose(hf);
+    EXPECT_NE(OpenFile(name.c_str(), &of, OF_EXIST), HFILE_ERROR);
+    hf = OpenFile(name.c_str(), &of, OF_READ);
+    char buf[8] = "";
+    EXPECT_EQ(_lread(hf, buf, sizeof buf), 3u);
+    _lclose(hf);
+    EXPECT_NE(OpenFile(name.c_str(), &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_EXIST), HFILE_ERROR);
+}

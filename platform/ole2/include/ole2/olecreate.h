@@ -16,9 +16,27 @@ typedef struct tagRECTL {
 typedef RECTL FAR* LPRECTL;
 typedef const RECTL FAR* LPCRECTL;
 
-#ifndef MK_E_CANTOPENFILE
+/* Monikers' results. */
+#define MK_E_CONNECTMANUALLY ((LONG)0x800401E0L)
+#define MK_E_EXCEEDEDDEADLINE ((LONG)0x800401E1L)
+#define MK_E_NEEDGENERIC ((LONG)0x800401E2L)
+#define MK_E_UNAVAILABLE ((LONG)0x800401E3L)
+#define MK_E_SYNTAX ((LONG)0x800401E4L)
+#define MK_E_NOOBJECT ((LONG)0x800401E5L)
+#define MK_E_INVALIDEXTENSION ((LONG)0x800401E6L)
+#define MK_E_INTERMEDIATEINTERFACENOTSUPPORTED ((LONG)0x800401E7L)
+#define MK_E_NOTBINDABLE ((LONG)0x800401E8L)
+#define MK_E_NOTBOUND ((LONG)0x800401E9L)
 #define MK_E_CANTOPENFILE ((LONG)0x800401EAL)
-#endif
+#define MK_E_MUSTBOTHERUSER ((LONG)0x800401EBL)
+#define MK_E_NOINVERSE ((LONG)0x800401ECL)
+#define MK_E_NOSTORAGE ((LONG)0x800401EDL)
+#define MK_E_NOPREFIX ((LONG)0x800401EEL)
+#define MK_S_REDUCED_TO_SELF 0x000401E2L
+#define MK_S_ME 0x000401E4L
+#define MK_S_HIM 0x000401E5L
+#define MK_S_US 0x000401E6L
+#define MK_S_MONIKERALREADYREGISTERED 0x000401E7L
 
 #define OLERENDER_NONE 0
 #define OLERENDER_DRAW 1
@@ -162,6 +180,10 @@ HRESULT OleCreateFromFile(REFCLSID rclsid, LPCSTR lpszFileName, REFIID riid, DWO
                           LPFORMATETC lpFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
                           void FAR* FAR* ppvObj);
 HRESULT OleSetContainedObject(LPUNKNOWN pUnknown, BOOL fContained);
+/* The class of a file: the class of a compound file's root, else the class
+ * that the registration database gives the file's extension
+ * (".ext" -> programmatic name -> its "CLSID"). */
+HRESULT GetClassFile(LPCSTR szFileName, CLSID FAR* pclsid);
 /* An item moniker (delimiter and item name), and a composite of two. */
 HRESULT CreateItemMoniker(LPCSTR lpszDelim, LPCSTR lpszItem, LPMONIKER FAR* ppmk);
 HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER FAR* ppmkComposite);
