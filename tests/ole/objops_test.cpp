@@ -87,8 +87,13 @@ TEST_F(Ops, VerbsOnStaticAndOnDeactivatedObjects) {
     EXPECT_EQ(doc->m_docToolsShown, 0);
 
     EXPECT_EQ(obj->UndoAndReactivate(), E_UNEXPECTED);
-    EXPECT_EQ(obj->InPlaceDeactivate(), S_OK);                  // not active: nothing to do
-    EXPECT_EQ(obj->ExportAsFile("C:\\OUT.XLS"), E_NOINTERFACE); // no IPersistFile
+    EXPECT_EQ(obj->InPlaceDeactivate(), S_OK); // not active: nothing to do
+    // Exported through the server's own file: written, not remembered.
+    static_cast<oletest::ServerObject*>(obj->m_pOleObject)->text = "exported";
+    std::string out = win16test::WindowsDir() + "/OUT.TSD";
+    EXPECT_EQ(obj->ExportAsFile(out.c_str()), S_OK);
+    EXPECT_EQ(win16test::ReadFile("OUT.TSD"), "exported");
+    EXPECT_EQ(Log().calls.back(), "Save " + out + " 0");
 }
 
 TEST_F(Ops, ClassNameFallsBackToTheApplicationsName) {
