@@ -213,7 +213,12 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
     EXPECT_EQ(none->m_status, E_FAIL);
     EXPECT_EQ(none->m_pOleObject, nullptr);
 
-    oletest::EmbedSource src("From the clipboard");
+    // The source is a document on disk, which it also offers to link to.
+    win16test::WriteFile("CLIP.TSD", "From the clipboard");
+    LPMONIKER mk = nullptr;
+    CreateFileMoniker(Path("CLIP.TSD").c_str(), &mk);
+    oletest::EmbedSource src("From the clipboard", mk);
+    mk->Release();
     ASSERT_EQ(OleSetClipboard(&src), S_OK);
     OleClientObj* pasted = Make(doc, OBJECTTYPE(OT_EMBEDDED), HGLOBAL(0));
     ASSERT_EQ(pasted->m_status, S_OK);
@@ -221,9 +226,17 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
     EXPECT_EQ(pasted->m_type, OT_EMBEDDED);
     // Only the clipboard still holds the source.
     EXPECT_EQ(src.refs, 2);
-    // Links are not made by the stand-in's run time.
+    // Pasted as a link: the document's picture, kept by the link.
     OleClientObj* link = Make(doc, OBJECTTYPE(OT_LINKED), HGLOBAL(0));
-    EXPECT_EQ(link->m_status, OLE_E_CANT_BINDTOSOURCE);
+    ASSERT_EQ(link->m_status, S_OK);
+    EXPECT_EQ(link->m_type, OT_LINKED);
+    HGLOBAL pic = 0;
+    link->GetMetafileData(&pic);
+    ASSERT_NE(pic, 0);
+    EXPECT_EQ(std::string(static_cast<char*>(GlobalLock(pic)), GlobalSize(pic)),
+              "PIC From the clipboard");
+    GlobalUnlock(pic);
+    GlobalFree(pic);
     OleClientObj* bad = Make(doc, OBJECTTYPE(9), HGLOBAL(0));
     EXPECT_EQ(bad->m_status, E_FAIL);
     OleFlushClipboard();
@@ -232,22 +245,27 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
 
 TEST_F(ObjCreate, DroppedDataEmbedsOrLinksByTheLastEffect) {
     OleClientDoc* doc = Doc();
-    oletest::EmbedSource src("Dropped");
+    win16test::WriteFile("DROP.TSD", "Dropped");
+    LPMONIKER mk = nullptr;
+    CreateFileMoniker(Path("DROP.TSD").c_str(), &mk);
+    oletest::EmbedSource src("Dropped", mk);
+    mk->Release();
     struct Case {
         DWORD effect;
-        HRESULT status;
+        OBJECTTYPE type;
     } cases[] = {
-        {DROPEFFECT_MOVE, S_OK},
-        {DROPEFFECT_COPY | DROPEFFECT_SCROLL, S_OK},
-        {DROPEFFECT_LINK, OLE_E_CANT_BINDTOSOURCE},
+        {DROPEFFECT_MOVE, OT_EMBEDDED},
+        {DROPEFFECT_COPY | DROPEFFECT_SCROLL, OT_EMBEDDED},
+        {DROPEFFECT_LINK, OT_LINKED},
         // A link dropped in the scrolling band is still a link.
-        {DROPEFFECT_LINK | DROPEFFECT_SCROLL, OLE_E_CANT_BINDTOSOURCE},
+        {DROPEFFECT_LINK | DROPEFFECT_SCROLL, OT_LINKED},
     };
     for (const Case& c : cases) {
         doc->m_dropEffect = c.effect;
         OleClientObj* obj = Make(doc, static_cast<LPDATAOBJECT>(&src), HGLOBAL(0));
-        EXPECT_EQ(obj->m_status, c.status) << c.effect;
-        if (c.status == S_OK) {
+        ASSERT_EQ(obj->m_status, S_OK) << c.effect;
+        EXPECT_EQ(obj->m_type, c.type) << c.effect;
+        if (c.type == OT_EMBEDDED) {
             EXPECT_EQ(Server(obj)->text, "Dropped");
         }
     }

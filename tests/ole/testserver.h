@@ -8,6 +8,7 @@
 #include <ole2/regdb.h>
 #include <ole2ui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -103,6 +104,7 @@ class ServerObject final : public IOleObject,
                            public IDataObject,
                            public IViewObject2,
                            public IPersistFile,
+                           public IOleItemContainer,
                            public IRunnableObject,
                            public IOleLink {
 public:
@@ -112,7 +114,14 @@ public:
     LPADVISESINK sink = nullptr, viewSink = nullptr;
 
     ServerObject() { ++Log().live; }
-    ~ServerObject() { --Log().live; }
+    ~ServerObject() {
+        --Log().live;
+        if (doc) {
+            auto& list = doc->items;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            doc->Release();
+        }
+    }
     void Note(const std::string& s) { Log().calls.push_back(s); }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -124,6 +133,10 @@ public:
             *ppv = static_cast<IDataObject*>(this);
         else if (riid == IID_IPersistFile)
             *ppv = static_cast<IPersistFile*>(this);
+        else if ((riid == IID_IOleItemContainer || riid == IID_IOleContainer ||
+                  riid == IID_IParseDisplayName) &&
+                 !file.empty())
+            *ppv = static_cast<IOleItemContainer*>(this);
         else if (riid == IID_IViewObject)
             *ppv = static_cast<IViewObject*>(this);
         else if (riid == IID_IViewObject2 && Log().viewExtent.cx)
@@ -310,9 +323,105 @@ public:
         return file.empty() ? S_FALSE : S_OK;
     }
 
-    // IDataObject: takes CF_TEXT
-    static bool Picture(LPFORMATETC fe) {
-        return !Log().picture.empty() && fe->cfFormat == CF_METAFILEPICT &&
+    // IOleItemContainer: a document's items are its lines "name=value".
+    ServerObject* doc = nullptr; // the document of an item
+    std::string item;
+    std::vector<ServerObject*> items; // the document's items handed out
+    DWORD rotCookie = 0;
+    bool Value(const std::string& name, std::string* value = nullptr, size_t* at = nullptr) {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(pos, end - pos);
+            if (line.compare(0, name.size() + 1, name + "=") == 0) {
+                if (value) *value = line.substr(name.size() + 1);
+                if (at) *at = pos;
+                return true;
+            }
+            pos = end + 1;
+        }
+        return false;
+    }
+    HRESULT ParseDisplayName(LPBC, LPSTR, DWORD*, LPMONIKER* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT EnumObjects(DWORD, LPENUMUNKNOWN* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT LockContainer(BOOL) override { return S_OK; }
+    HRESULT GetObject(LPSTR name, DWORD, LPBC, REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        std::string value;
+        if (!Value(name, &value)) return MK_E_NOOBJECT;
+        Note(std::string("GetObject ") + name);
+        auto* obj = new ServerObject;
+        obj->doc = this;
+        AddRef();
+        obj->item = name;
+        obj->text = value;
+        items.push_back(obj);
+        HRESULT hr = obj->QueryInterface(riid, ppv);
+        obj->Release();
+        return hr;
+    }
+    HRESULT GetObjectStorage(LPSTR, LPBC, REFIID, void** ppv) override {
+        *ppv = nullptr;
+        return MK_E_NOSTORAGE;
+    }
+    HRESULT IsRunning(LPSTR name) override { return Value(name) ? S_OK : MK_E_NOOBJECT; }
+
+    // As the user edits a document open in the server: the item changes,
+    // the document is saved, and the items handed out tell their sinks.
+    void SetItem(const std::string& name, const std::string& value) {
+        size_t at = 0;
+        if (Value(name, nullptr, &at)) {
+            size_t end = text.find('\n', at);
+            text.replace(at, end == std::string::npos ? std::string::npos : end - at,
+                         name + "=" + value);
+        } else {
+            text += name + "=" + value + "\n";
+        }
+        Save(static_cast<LPCSTR>(nullptr), FALSE);
+        std::vector<ServerObject*> now = items;
+        for (ServerObject* i : now)
+            if (i->item == name) {
+                i->text = value;
+                if (i->viewSink) i->viewSink->OnViewChange(DVASPECT_CONTENT, -1);
+                if (i->sink) i->sink->OnSave();
+            }
+    }
+    // A document the user opened in the server: running, so links find it.
+    static ServerObject* OpenDocument(const std::string& path) {
+        auto* d = new ServerObject;
+        if (FAILED(d->Load(path.c_str(), 0))) {
+            d->Release();
+            return nullptr;
+        }
+        LPMONIKER mk = nullptr;
+        CreateFileMoniker(path.c_str(), &mk);
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        GetRunningObjectTable(0, &rot);
+        rot->Register(0, static_cast<IOleObject*>(d), mk, &d->rotCookie);
+        mk->Release();
+        return d;
+    }
+    void CloseDocument() {
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        GetRunningObjectTable(0, &rot);
+        if (rotCookie) rot->Revoke(rotCookie);
+        rotCookie = 0;
+        Release();
+    }
+
+    // IDataObject: takes CF_TEXT.  Documents and their items show their text.
+    std::string PictureBytes() {
+        return !item.empty() || !file.empty() ? "PIC " + text : Log().picture;
+    }
+    bool Picture(LPFORMATETC fe) {
+        return !PictureBytes().empty() && fe->cfFormat == CF_METAFILEPICT &&
                (fe->tymed & TYMED_MFPICT);
     }
     HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
@@ -325,7 +434,7 @@ public:
             return S_OK;
         }
         if (!Picture(fe)) return DV_E_FORMATETC;
-        const std::string& pic = Log().picture;
+        const std::string pic = PictureBytes();
         m->tymed = TYMED_MFPICT;
         m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(pic.size()));
         std::memcpy(GlobalLock(m->hGlobal), pic.data(), pic.size());
@@ -351,7 +460,7 @@ public:
     }
     HRESULT EnumFormatEtc(DWORD dir, IEnumFORMATETC** out) override {
         std::vector<FORMATETC> list = {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}};
-        if (dir == DATADIR_GET && !Log().picture.empty())
+        if (dir == DATADIR_GET && !PictureBytes().empty())
             list.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT});
         *out = new FormatList(list);
         return S_OK;
@@ -519,8 +628,19 @@ public:
 // Data that offers an object of the server as "Embed Source".
 class EmbedSource final : public IDataObject {
 public:
-    explicit EmbedSource(std::string text) : m_text(std::move(text)) {}
+    // With a moniker, the source also offers itself as "Link Source".
+    explicit EmbedSource(std::string text, LPMONIKER link = nullptr)
+        : m_text(std::move(text)), m_link(link) {
+        if (m_link) m_link->AddRef();
+    }
+    ~EmbedSource() {
+        if (m_link) m_link->Release();
+    }
     LONG refs = 1;
+    bool Linkable(LPFORMATETC fe) {
+        return m_link && fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Link Source")) &&
+               (fe->tymed & TYMED_ISTREAM);
+    }
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IUnknown || riid == IID_IDataObject) {
             *ppv = this;
@@ -536,7 +656,20 @@ public:
         return fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Embed Source")) &&
                (fe->tymed & TYMED_ISTORAGE);
     }
-    HRESULT GetData(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
+    HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Linkable(fe)) return DV_E_FORMATETC;
+        LPSTREAM s = nullptr;
+        CreateStreamOnHGlobal(0, TRUE, &s);
+        IPersistStream* ps = nullptr;
+        m_link->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&ps));
+        OleSaveToStream(ps, s);
+        ps->Release();
+        WriteClassStm(s, kServerClass);
+        m->tymed = TYMED_ISTREAM;
+        m->pstm = s;
+        m->pUnkForRelease = nullptr;
+        return S_OK;
+    }
     HRESULT GetDataHere(LPFORMATETC fe, LPSTGMEDIUM m) override {
         if (!Offered(fe) || m->tymed != TYMED_ISTORAGE) return DV_E_FORMATETC;
         WriteClassStg(m->pstg, kServerClass);
@@ -549,7 +682,9 @@ public:
         s->Release();
         return S_OK;
     }
-    HRESULT QueryGetData(LPFORMATETC fe) override { return Offered(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override {
+        return Offered(fe) || Linkable(fe) ? S_OK : DV_E_FORMATETC;
+    }
     HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
     HRESULT SetData(LPFORMATETC, LPSTGMEDIUM, BOOL) override { return E_NOTIMPL; }
     HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
@@ -562,6 +697,7 @@ public:
 
 private:
     std::string m_text;
+    LPMONIKER m_link;
 };
 
 } // namespace oletest

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../com/olestate.h"
+#include "linkobj.h"
 #include "staticobj.h"
 
 #define DEFINE_OLEGUID(name, l)                                                                    \
@@ -23,19 +24,9 @@ DEFINE_OLEGUID(IID_IEnumSTATDATA, 0x00000105);
 
 namespace {
 
-// A new instance of the class (after its treat-as entry), as IOleObject.
+// A new instance of the class, as IOleObject.
 HRESULT NewInstance(REFCLSID rclsid, LPOLEOBJECT* out) {
-    *out = nullptr;
-    CLSID clsid = rclsid;
-    CLSID treat;
-    if (CoGetTreatAsClass(rclsid, &treat) == S_OK) clsid = treat;
-    LPCLASSFACTORY cf = nullptr;
-    HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, nullptr,
-                                  IID_IClassFactory, reinterpret_cast<void**>(&cf));
-    if (FAILED(hr)) return hr;
-    if (!cf) return REGDB_E_CLASSNOTREG;
-    hr = cf->CreateInstance(nullptr, IID_IOleObject, reinterpret_cast<void**>(out));
-    cf->Release();
+    HRESULT hr = ole2::detail::NewObject(rclsid, IID_IOleObject, reinterpret_cast<void**>(out));
     if (SUCCEEDED(hr) && !*out) hr = E_FAIL;
     return hr;
 }
@@ -62,6 +53,21 @@ template <class Fn> HRESULT WithPersist(LPOLEOBJECT obj, Fn fn) {
 } // namespace
 
 namespace ole2::detail {
+
+HRESULT NewObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+    *ppv = nullptr;
+    CLSID clsid = rclsid;
+    CLSID treat;
+    if (CoGetTreatAsClass(rclsid, &treat) == S_OK) clsid = treat;
+    LPCLASSFACTORY cf = nullptr;
+    HRESULT hr = CoGetClassObject(clsid, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, nullptr,
+                                  IID_IClassFactory, reinterpret_cast<void**>(&cf));
+    if (FAILED(hr)) return hr;
+    if (!cf) return REGDB_E_CLASSNOTREG;
+    hr = cf->CreateInstance(nullptr, riid, ppv);
+    cf->Release();
+    return hr;
+}
 
 HRESULT RecordFmtUserType(IUnknown* obj, LPSTORAGE stg) {
     if (!obj || !stg) return E_INVALIDARG;
@@ -120,8 +126,12 @@ HRESULT OleLoad(LPSTORAGE pStg, REFIID riid, LPOLECLIENTSITE pClientSite, void**
     CLSID clsid;
     HRESULT hr = ReadClassStg(pStg, &clsid);
     if (FAILED(hr)) return hr;
-    if (clsid == CLSID_NULL) return REGDB_E_CLASSNOTREG;
     LPOLEOBJECT obj = nullptr;
+    if (ole2::detail::IsLinkStorage(pStg)) {
+        hr = ole2::detail::LoadLink(pStg, &obj);
+        return FAILED(hr) ? hr : Finish(obj, riid, pClientSite, ppvObj);
+    }
+    if (clsid == CLSID_NULL) return REGDB_E_CLASSNOTREG;
     if (clsid == CLSID_StaticMetafile) {
         hr = ole2::detail::NewStaticObject(nullptr, 0, pStg, true, &obj);
         return FAILED(hr) ? hr : Finish(obj, riid, pClientSite, ppvObj);
@@ -154,15 +164,6 @@ HRESULT OleCreateFromData(LPDATAOBJECT pSrcDataObj, REFIID riid, DWORD, LPFORMAT
         return OleLoad(pStg, riid, pClientSite, ppvObj);
     }
     return OleQueryCreateFromData(pSrcDataObj) == OLE_S_STATIC ? OLE_E_STATIC : DV_E_FORMATETC;
-}
-
-// Links are not made by this run time.
-HRESULT OleCreateLinkFromData(LPDATAOBJECT pSrcDataObj, REFIID, DWORD, LPFORMATETC, LPOLECLIENTSITE,
-                              LPSTORAGE pStg, void** ppvObj) {
-    if (!ppvObj) return E_INVALIDARG;
-    *ppvObj = nullptr;
-    if (!pSrcDataObj || !pStg) return E_INVALIDARG;
-    return OLE_E_CANT_BINDTOSOURCE;
 }
 
 HRESULT OleCreateStaticFromData(LPDATAOBJECT pSrcDataObj, REFIID iid, DWORD, LPFORMATETC,

@@ -191,6 +191,8 @@ HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER 
  * ("\1CompObj"); the user type read is task-allocated, null when none. */
 HRESULT WriteFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT cf, LPSTR lpszUserType);
 HRESULT ReadFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT FAR* pcf, LPSTR FAR* lplpszUserType);
+/* Frees a medium as its kind asks, or releases its owner. */
+void ReleaseStgMedium(LPSTGMEDIUM pmedium);
 /* The icon picture of a class (a global block the caller frees), labelled
  * with the label given, or with the class's user type. */
 HGLOBAL OleGetIconOfClass(REFCLSID rclsid, LPSTR lpszLabel, BOOL fUseTypeAsLabel);
