@@ -17,6 +17,10 @@ HRESULT OleClientObj::RunAndUpdate(BOOL fTouch) {
         OLECHECK(hr, "cannot IOleObject::Update");
         m_isRunning = hr == S_OK;
         m_updateFailed = hr != S_OK;
+    } else {
+        // An object that cannot run (a link whose source is gone) was not
+        // updated either.
+        m_updateFailed = 1;
     }
     if (fTouch) m_pApp->CacheClose(this, 1);
     return hr;
