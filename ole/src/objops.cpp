@@ -269,20 +269,6 @@ HRESULT OleClientObj::ReestablishLink(BOOL fQuiet) {
     return hr;
 }
 
-HRESULT OleClientObj::ExportAsFile(LPCSTR lpszFileName) {
-    if (!m_pOleObject || !m_pApp) return E_FAIL;
-    HRESULT hr = m_pApp->CacheRun(this);
-    OLECHECK(hr, "cannot CacheRun");
-    LPPERSISTFILE pf = nullptr;
-    hr = m_pOleObject->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf));
-    OLECHECK(hr, "cannot IOleObject::QueryInterface");
-    if (FAILED(hr) || !pf) return FAILED(hr) ? hr : E_FAIL;
-    hr = pf->Save(lpszFileName, FALSE);
-    OLECHECK(hr, "cannot IPersistFile::Save");
-    pf->Release();
-    return hr;
-}
-
 HRESULT OleClientObj::ConvertTo(OBJECTTYPE type) {
     if (type != OT_STATIC || m_type == OT_STATIC || !m_pOleObject || !m_pDoc) return S_OK;
     LPDATAOBJECT data = nullptr;

@@ -122,6 +122,7 @@ public:
     HRESULT ConvertTo(OBJECTTYPE type);
     HRESULT ReestablishLink(BOOL fQuiet);
     HRESULT ExportAsFile(LPCSTR lpszFileName);
+    HRESULT ExportAsFile(); // the user chooses the file and the format
     HRESULT ReleaseClipData();
 
 private:

@@ -7,6 +7,8 @@
 
 using namespace commdlg::detail;
 
+extern HINSTANCE g_hInstCommdlg;
+
 namespace {
 
 struct FileRun : Run {
@@ -94,9 +96,10 @@ BOOL FileDialog(OPENFILENAME* ofn, commdlgtest::Kind kind) {
             call.hooked = true;
         }
         run.record = reinterpret_cast<LPARAM>(ofn);
-        // The stand-in has no templates of its own: the caller gives one.
+        // Without the caller's template, the library's own.
         if (!(ofn->Flags & OFN_ENABLETEMPLATE)) {
-            SetError(CDERR_NOTEMPLATE);
+            call.templateName = "#1536";
+            result = RunDialog(g_hInstCommdlg, MAKEINTRESOURCE(FILEOPENORD), ofn->hwndOwner, run);
             goto done;
         }
         call.templateName = TemplateText(ofn->lpTemplateName);

@@ -32,6 +32,7 @@ struct ServerLog {
     bool isLink = false;                  // the objects answer IOleLink
     std::string picture;                  // offered as CF_METAFILEPICT when not empty
     SIZEL viewExtent = {0, 0};            // answered through IViewObject2 when set
+    bool noFiles = false;                 // the objects answer no IPersistFile
 };
 inline ServerLog& Log() {
     static ServerLog log;
@@ -131,7 +132,7 @@ public:
             *ppv = static_cast<IPersistStorage*>(this);
         else if (riid == IID_IDataObject)
             *ppv = static_cast<IDataObject*>(this);
-        else if (riid == IID_IPersistFile)
+        else if (riid == IID_IPersistFile && !Log().noFiles)
             *ppv = static_cast<IPersistFile*>(this);
         else if ((riid == IID_IOleItemContainer || riid == IID_IOleContainer ||
                   riid == IID_IParseDisplayName) &&

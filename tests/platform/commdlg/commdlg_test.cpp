@@ -99,9 +99,9 @@ TEST_F(CommDlg, RefusedRecordsLeaveTheirCodes) {
          CDERR_STRUCTSIZE},
         {"no template",
          [&] {
-             OPENFILENAME o = Ofn(file, 64);
-             o.Flags = 0;
-             return GetSaveFileName(&o);
+             CHOOSEFONT cf{};
+             cf.lStructSize = sizeof cf;
+             return ChooseFont(&cf);
          },
          CDERR_NOTEMPLATE},
         {"missing template",
@@ -308,4 +308,27 @@ TEST_F(CommDlg, FontDialogGivesTheFaceAndSize) {
     EXPECT_EQ(lf.lfHeight, -16); // 12 points at 96 pixels an inch
     EXPECT_EQ(lf.lfUnderline, 1);
     EXPECT_EQ(lf.lfStrikeOut, 0);
+}
+
+TEST_F(CommDlg, FileDialogWithoutTemplateRunsOnItsOwn) {
+    char file[64] = "";
+    OPENFILENAME o{};
+    o.lStructSize = sizeof o;
+    o.lpstrFilter = "Text (*.*)\0*.*\0";
+    o.nFilterIndex = 1;
+    o.lpstrFile = file;
+    o.nMaxFile = sizeof file;
+    o.lpstrTitle = "Export File...";
+    o.Flags = OFN_PATHMUSTEXIST;
+    win16test::ScriptDialog([](HWND dlg) {
+        char caption[32] = "";
+        GetWindowText(dlg, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Export File...");
+        EXPECT_EQ(SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0), 1);
+        SetDlgItemText(dlg, edt1, "C:\\OUT.TXT");
+        win16test::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_TRUE(GetSaveFileName(&o));
+    EXPECT_STREQ(file, "C:\\OUT.TXT");
+    EXPECT_EQ(commdlgtest::Calls().back().templateName, "#1536");
 }
