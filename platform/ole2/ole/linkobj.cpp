@@ -13,6 +13,7 @@
 #include "../com/olestate.h"
 #include "linkobj.h"
 #include "namemoniker.h"
+#include "presstream.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr char kPres[] = "\2OlePres000";
 constexpr char kIconPres[] = "\2OlePres001";
 constexpr DWORD kOleVersion = 0x02000001;
 constexpr DWORD kLinkFlag = 1;
-constexpr DWORD kMaxPicture = 0x1000000;
 constexpr LONG kIconExtent = 847;
 
 using namespace ole2::stm;
@@ -118,6 +118,11 @@ public:
     }
     LPMONIKER m_mk = nullptr;
     CLSID m_class = CLSID_NULL;
+    void SetPicture(const std::string& picture, SIZEL extent) {
+        m_picture = picture;
+        m_extent = extent;
+        m_hasPicture = true;
+    }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_INVALIDARG;
@@ -238,8 +243,8 @@ public:
             *s = {kIconExtent, kIconExtent};
             return S_OK;
         }
-        if (!m_hasPicture) return OLE_E_BLANK;
-        *s = m_extent;
+        // A link not yet updated has no size of its own.
+        *s = m_hasPicture ? m_extent : SIZEL{0, 0};
         return S_OK;
     }
     HRESULT Advise(LPADVISESINK s, DWORD* conn) override {
@@ -402,10 +407,9 @@ public:
         if (!stg) return E_INVALIDARG;
         HRESULT hr = LoadOle(stg);
         if (FAILED(hr)) return hr;
-        LoadPres(stg, kPres, m_picture, &m_extent, &m_hasPicture);
-        bool icon = false;
-        LoadPres(stg, kIconPres, m_icon, nullptr, &icon);
-        if (icon) m_cachePart.Add(DVASPECT_ICON);
+        m_hasPicture = ole2::detail::ReadPresentation(stg, kPres, m_picture, &m_extent);
+        if (ole2::detail::ReadPresentation(stg, kIconPres, m_icon, nullptr))
+            m_cachePart.Add(DVASPECT_ICON);
         LPSTR type = nullptr;
         CLIPFORMAT cf;
         if (SUCCEEDED(ReadFmtUserTypeStg(stg, &cf, &type)) && type) {
@@ -418,9 +422,10 @@ public:
         if (!stg) return E_INVALIDARG;
         HRESULT hr = SaveOle(stg);
         if (SUCCEEDED(hr) && m_hasPicture)
-            hr = SavePres(stg, kPres, DVASPECT_CONTENT, m_extent, m_picture);
+            hr = ole2::detail::WritePresentation(stg, kPres, DVASPECT_CONTENT, m_extent, m_picture);
         if (SUCCEEDED(hr) && !m_icon.empty())
-            hr = SavePres(stg, kIconPres, DVASPECT_ICON, {kIconExtent, kIconExtent}, m_icon);
+            hr = ole2::detail::WritePresentation(stg, kIconPres, DVASPECT_ICON,
+                                                 {kIconExtent, kIconExtent}, m_icon);
         return hr;
     }
     HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
@@ -691,40 +696,6 @@ private:
         m_updated = updated;
         return S_OK;
     }
-    static HRESULT SavePres(LPSTORAGE stg, const char* name, DWORD aspect, SIZEL extent,
-                            const std::string& picture) {
-        LPSTREAM s = nullptr;
-        HRESULT hr = CreateIn(stg, name, &s);
-        if (FAILED(hr)) return hr;
-        for (DWORD v :
-             {DWORD(0xFFFFFFFF), DWORD(CF_METAFILEPICT), DWORD(4), aspect, DWORD(0xFFFFFFFF),
-              DWORD(0), DWORD(0), DWORD(extent.cx), DWORD(extent.cy), DWORD(picture.size())})
-            if (SUCCEEDED(hr)) hr = PutDword(s, v);
-        if (SUCCEEDED(hr) && !picture.empty()) hr = Put(s, picture.data(), DWORD(picture.size()));
-        s->Release();
-        return hr;
-    }
-    // A presentation that is missing or damaged leaves the link blank.
-    static void LoadPres(LPSTORAGE stg, const char* name, std::string& picture, SIZEL* extent,
-                         bool* has) {
-        *has = false;
-        LPSTREAM s = nullptr;
-        if (FAILED(OpenIn(stg, name, &s))) return;
-        DWORD f[10] = {};
-        bool ok = true;
-        for (DWORD& v : f)
-            ok = ok && SUCCEEDED(GetDword(s, v));
-        ok =
-            ok && f[0] == 0xFFFFFFFF && f[1] == CF_METAFILEPICT && f[2] == 4 && f[9] <= kMaxPicture;
-        std::string bytes(ok ? f[9] : 0, '\0');
-        ok = ok && (bytes.empty() || SUCCEEDED(Get(s, bytes.data(), f[9])));
-        s->Release();
-        if (!ok) return;
-        picture = bytes;
-        if (extent) *extent = {LONG(f[7]), LONG(f[8])};
-        *has = true;
-    }
-
     DWORD m_refs = 1;
     LPOLECLIENTSITE m_site = nullptr;
     std::vector<LPADVISESINK> m_sinks;
@@ -745,6 +716,18 @@ private:
 } // namespace
 
 namespace ole2::detail {
+
+HRESULT WriteConvertedLink(LPSTORAGE stg, LPMONIKER mk, REFCLSID clsid, DWORD updateOpt,
+                           const std::string* picture, SIZEL extent) {
+    auto* link = new LinkObject;
+    link->SetSourceMoniker(mk, clsid);
+    link->SetUpdateOptions(updateOpt);
+    if (picture) link->SetPicture(*picture, extent);
+    HRESULT hr = WriteClassStg(stg, clsid);
+    if (SUCCEEDED(hr)) hr = link->Save(stg, TRUE);
+    link->Release();
+    return hr;
+}
 
 bool IsLinkStorage(LPSTORAGE stg) {
     LPSTREAM s = nullptr;

@@ -3,6 +3,8 @@
 
 #include <ole2.h>
 
+#include <string>
+
 namespace ole2::detail {
 // Whether the storage holds a link ("\1Ole" with the link flag).
 bool IsLinkStorage(LPSTORAGE stg);
@@ -11,4 +13,8 @@ HRESULT LoadLink(LPSTORAGE stg, LPOLEOBJECT* out);
 // source's picture copied unless renderopt is OLERENDER_NONE, saved in stg.
 HRESULT CreateLink(LPMONIKER mk, REFCLSID clsid, REFIID riid, DWORD renderopt, LPOLECLIENTSITE site,
                    LPSTORAGE stg, void** ppv);
+// A link converted from OLE 1: stored, not bound; with the picture its
+// presentation had, when it had one.
+HRESULT WriteConvertedLink(LPSTORAGE stg, LPMONIKER mk, REFCLSID clsid, DWORD updateOpt,
+                           const std::string* picture, SIZEL extent);
 } // namespace ole2::detail
