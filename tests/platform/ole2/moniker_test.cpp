@@ -235,3 +235,72 @@ TEST_F(Monikers, BindContextsKeepWhatTheyBound) {
 }
 
 } // namespace
+
+namespace {
+
+std::string PictureOf(LPOLEOBJECT obj, DWORD aspect) {
+    LPDATAOBJECT data = nullptr;
+    obj->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&data));
+    FORMATETC fe = {CF_METAFILEPICT, nullptr, aspect, -1, TYMED_MFPICT};
+    STGMEDIUM m = {};
+    std::string out;
+    if (SUCCEEDED(data->GetData(&fe, &m))) {
+        out.assign(static_cast<char*>(GlobalLock(m.hGlobal)), GlobalSize(m.hGlobal));
+        GlobalUnlock(m.hGlobal);
+        ReleaseStgMedium(&m);
+    }
+    data->Release();
+    return out;
+}
+
+} // namespace
+
+TEST_F(Monikers, LinksToFilesKeepTheirPictureAndSwitchAspects) {
+    LPLOCKBYTES lb = nullptr;
+    CreateLockBytesOnHGlobal(0, TRUE, &lb);
+    LPSTORAGE stg = nullptr;
+    StgCreateDocfileOnILockBytes(lb, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &stg);
+    LPOLEOBJECT link = nullptr;
+    EXPECT_EQ(OleCreateLinkToFile(Dos("GONE.TSD").c_str(), IID_IOleObject, OLERENDER_DRAW, nullptr,
+                                  nullptr, stg, reinterpret_cast<void**>(&link)),
+              OLE_E_CANT_BINDTOSOURCE);
+    EXPECT_EQ(link, nullptr);
+    ASSERT_EQ(OleCreateLinkToFile(sales.c_str(), IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr,
+                                  stg, reinterpret_cast<void**>(&link)),
+              S_OK);
+    EXPECT_EQ(Log().live, 1); // an automatic link stays bound to its document
+    EXPECT_EQ(PictureOf(link, DVASPECT_CONTENT), "PIC Q1=100\nQ2=200\n");
+    DWORD misc = 0;
+    link->GetMiscStatus(DVASPECT_CONTENT, &misc);
+    EXPECT_TRUE(misc & OLEMISC_ISLINKOBJECT);
+    CLSID c;
+    ReadClassStg(stg, &c);
+    EXPECT_TRUE(c == oletest::kServerClass);
+
+    // Shown as an icon instead: the icon given fills the new entry and the
+    // content entry goes.
+    HGLOBAL icon = OleGetIconOfClass(oletest::kServerClass, const_cast<LPSTR>("Sales"), FALSE);
+    DWORD aspect = DVASPECT_CONTENT;
+    BOOL mustUpdate = TRUE;
+    ASSERT_EQ(OleStdSwitchDisplayAspect(link, &aspect, DVASPECT_ICON, icon, TRUE, FALSE, nullptr,
+                                        &mustUpdate),
+              S_OK);
+    GlobalFree(icon);
+    EXPECT_EQ(aspect, DWORD(DVASPECT_ICON));
+    EXPECT_FALSE(mustUpdate);
+    EXPECT_EQ(PictureOf(link, DVASPECT_ICON).substr(8), std::string("ICONSales\0", 10));
+    LPOLECACHE cache = nullptr;
+    link->QueryInterface(IID_IOleCache, reinterpret_cast<void**>(&cache));
+    LPENUMSTATDATA e = nullptr;
+    cache->EnumCache(&e);
+    STATDATA sd;
+    std::vector<DWORD> aspects;
+    while (e->Next(1, &sd, nullptr) == S_OK)
+        aspects.push_back(sd.formatetc.dwAspect);
+    e->Release();
+    cache->Release();
+    EXPECT_EQ(aspects, std::vector<DWORD>{DVASPECT_ICON});
+    link->Release();
+    stg->Release();
+    lb->Release();
+}
