@@ -137,3 +137,34 @@ TEST_F(FromFile, TwoFilesDroppedFromTheFileManager) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FromFile, ACompoundFileTakesTheClassOfItsRoot) {
+    // A document of the server saved as a compound file, under another name.
+    std::string path = Dos("BUDGET.DAT");
+    LPSTORAGE stg = nullptr;
+    ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0,
+                               &stg),
+              S_OK);
+    WriteClassStg(stg, oletest::kServerClass);
+    LPSTREAM s = nullptr;
+    stg->CreateStream("Contents", STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &s);
+    DWORD put;
+    s->Write("budget", 6, &put);
+    s->Release();
+    stg->Commit(STGC_DEFAULT);
+    stg->Release();
+    CLSID c;
+    ASSERT_EQ(GetClassFile(path.c_str(), &c), S_OK);
+    EXPECT_TRUE(c == oletest::kServerClass);
+
+    // A server without files of its own loads the storage.
+    Log().noFiles = true;
+    OleClientDoc* doc = NewDoc();
+    OleClientObj* obj = Make(doc, path.c_str(), HGLOBAL(0), BOOL(FALSE));
+    ASSERT_EQ(obj->m_status, S_OK);
+    EXPECT_EQ(Text(obj), "budget");
+}
+
+} // namespace
