@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../com/olestate.h"
+#include "../com/unknown.h"
 #include "namemoniker.h"
 
 #define DEFINE_OLEGUID(name, l)                                                                    \
@@ -18,28 +19,13 @@ using ole2::detail::S;
 
 namespace {
 
-class BindCtx final : public IBindCtx {
+class BindCtx final : public ole2::Unknown<IBindCtx> {
 public:
-    ~BindCtx() {
+    BindCtx() : Unknown(IID_IBindCtx) {}
+    ~BindCtx() override {
         ReleaseBoundObjects();
         for (auto& [key, unk] : m_params)
             unk->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IBindCtx) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
     }
     HRESULT RegisterObjectBound(LPUNKNOWN punk) override {
         if (!punk) return E_INVALIDARG;
@@ -107,7 +93,6 @@ public:
     }
 
 private:
-    DWORD m_refs = 1;
     std::vector<LPUNKNOWN> m_bound;
     std::map<std::string, LPUNKNOWN> m_params;
     BIND_OPTS m_opts = {sizeof(BIND_OPTS), 0, STGM_READWRITE, 0};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../com/unknown.h"
 #include "namemoniker.h"
 
 extern "C" const CLSID CLSID_ItemMoniker = {0x00000304, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -68,62 +69,6 @@ public:
 
 private:
     std::string m_delim, m_item;
-};
-
-// Hands out the parts of a composite, each with a reference.
-class PartEnum final : public IEnumMoniker {
-public:
-    explicit PartEnum(std::vector<LPMONIKER> parts) : m_parts(std::move(parts)) {
-        for (LPMONIKER m : m_parts)
-            m->AddRef();
-    }
-    ~PartEnum() {
-        for (LPMONIKER m : m_parts)
-            m->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IEnumMoniker) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
-    }
-    HRESULT Next(DWORD celt, LPMONIKER* out, DWORD* fetched) override {
-        DWORD n = 0;
-        for (; n < celt && m_at < m_parts.size(); ++n) {
-            out[n] = m_parts[m_at++];
-            out[n]->AddRef();
-        }
-        if (fetched) *fetched = n;
-        return n == celt ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(DWORD n) override {
-        m_at += n;
-        return m_at <= m_parts.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override {
-        m_at = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumMoniker** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = new PartEnum(m_parts);
-        return S_OK;
-    }
-
-private:
-    DWORD m_refs = 1;
-    size_t m_at = 0;
-    std::vector<LPMONIKER> m_parts;
 };
 
 constexpr DWORD kMaxParts = 64;
@@ -192,7 +137,7 @@ public:
         if (!out) return E_INVALIDARG;
         std::vector<LPMONIKER> parts = m_parts;
         if (!forward) parts.assign(m_parts.rbegin(), m_parts.rend());
-        *out = new PartEnum(parts);
+        *out = new ole2::ListEnum<IEnumMoniker, LPMONIKER>(IID_IEnumMoniker, parts);
         return S_OK;
     }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../com/olestate.h"
+#include "../com/unknown.h"
 #include "linkobj.h"
 #include "namemoniker.h"
 #include "presstream.h"
@@ -51,52 +52,6 @@ HRESULT CreateIn(LPSTORAGE stg, const char* name, LPSTREAM* out) {
 HRESULT OpenIn(LPSTORAGE stg, const char* name, LPSTREAM* out) {
     return stg->OpenStream(name, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, out);
 }
-
-class StatList final : public IEnumSTATDATA {
-public:
-    explicit StatList(std::vector<STATDATA> list) : m_list(std::move(list)) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATDATA) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
-    }
-    HRESULT Next(DWORD celt, STATDATA* out, DWORD* fetched) override {
-        DWORD n = 0;
-        for (; n < celt && m_at < m_list.size(); ++n)
-            out[n] = m_list[m_at++];
-        if (fetched) *fetched = n;
-        return n == celt ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(DWORD n) override {
-        m_at += n;
-        return m_at <= m_list.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override {
-        m_at = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumSTATDATA** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = new StatList(m_list);
-        return S_OK;
-    }
-
-private:
-    DWORD m_refs = 1;
-    size_t m_at = 0;
-    std::vector<STATDATA> m_list;
-};
 
 class LinkObject final : public IOleObject,
                          public IOleLink,
@@ -542,7 +497,7 @@ private:
         }
         HRESULT EnumCache(IEnumSTATDATA** out) override {
             if (!out) return E_INVALIDARG;
-            *out = new StatList(o->m_cache);
+            *out = new ole2::ListEnum<IEnumSTATDATA, STATDATA>(IID_IEnumSTATDATA, o->m_cache);
             return S_OK;
         }
         HRESULT InitCache(LPDATAOBJECT) override { return E_NOTIMPL; }

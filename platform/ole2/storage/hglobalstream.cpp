@@ -1,5 +1,5 @@
 // Streams over global memory blocks, as "Link Source" data travels.
-#include <ole2.h>
+#include "../com/unknown.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,30 +13,15 @@ std::set<IStream*>& Made() {
     return made;
 }
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public ole2::Unknown<IStream> {
 public:
-    HGlobalStream(HGLOBAL h, BOOL del, DWORD size) : m_h(h), m_delete(del), m_size(size) {
+    HGlobalStream(HGLOBAL h, BOOL del, DWORD size)
+        : Unknown(IID_IStream), m_h(h), m_delete(del), m_size(size) {
         Made().insert(this);
     }
-    ~HGlobalStream() {
+    ~HGlobalStream() override {
         Made().erase(this);
         if (m_delete && m_h) GlobalFree(m_h);
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IStream) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
     }
     HRESULT Read(void* pv, DWORD cb, DWORD* pcbRead) override {
         DWORD n = m_pos < m_size ? std::min(cb, m_size - m_pos) : 0;
@@ -132,7 +117,6 @@ public:
     HGLOBAL Handle() const { return m_h; }
 
 private:
-    DWORD m_refs = 1;
     HGLOBAL m_h;
     BOOL m_delete;
     DWORD m_size, m_pos = 0;
