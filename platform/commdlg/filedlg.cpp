@@ -63,6 +63,11 @@ struct FileRun : Run {
         ofn->nFileExtension = UINT(dot ? dot - name + 1 : len);
         if (ofn->lpstrFileTitle && ofn->nMaxFileTitle)
             lstrcpyn(ofn->lpstrFileTitle, name + file, int(ofn->nMaxFileTitle));
+        // The file type the user chose, counted from 1.
+        if (HWND types = GetDlgItem(dlg, cmb1); types && ofn->lpstrFilter) {
+            LRESULT sel = SendMessage(types, CB_GETCURSEL, 0, 0);
+            if (sel >= 0) ofn->nFilterIndex = DWORD(sel + 1);
+        }
         if (IsWindowVisible(GetDlgItem(dlg, chx1))) {
             if (IsDlgButtonChecked(dlg, chx1))
                 ofn->Flags |= OFN_READONLY;

@@ -103,4 +103,25 @@ TEST_F(Export, AsAFormatTheObjectOffers) {
     EXPECT_EQ(obj->ExportAsFile(), S_FALSE);
 }
 
+TEST_F(Export, APackageNamedByItsProgramAndWrittenWithoutItsHeader) {
+    Log().noFiles = true;
+    std::string head = std::string("\2\0", 2) +
+                       std::string("Label\0PBRUSH.EXE\0C:\\PIC.BMP\0", 28) +
+                       std::string("abcdefg", 7) + std::string("C:\\PIC.BMP\0", 11) + "hijk";
+    Log().package = head + "BMDATA";
+    OleClientObj* obj = Insert();
+    std::vector<std::string> types;
+    Answer(Dos("PIC.BMP"), 1, &types);
+    EXPECT_EQ(obj->ExportAsFile(), S_OK);
+    EXPECT_EQ(types, (std::vector<std::string>{"CF_TEXT (*.*)", "Pbrush File (*.*)"}));
+    EXPECT_EQ(win16test::ReadFile("PIC.BMP"), "BMDATA");
+
+    // A header cut short leaves nothing to write past the block.
+    Log().package = std::string("\2\0Label\0PB", 10);
+    Answer(Dos("CUT.BMP"), 1, &types);
+    EXPECT_EQ(obj->ExportAsFile(), S_OK);
+    EXPECT_EQ(types[1], "Package (*.*)");
+    EXPECT_EQ(win16test::ReadFile("CUT.BMP"), "");
+}
+
 } // namespace

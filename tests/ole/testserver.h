@@ -33,6 +33,7 @@ struct ServerLog {
     std::string picture;                  // offered as CF_METAFILEPICT when not empty
     SIZEL viewExtent = {0, 0};            // answered through IViewObject2 when set
     bool noFiles = false;                 // the objects answer no IPersistFile
+    std::string package;                  // offered as "Package" when not empty
 };
 inline ServerLog& Log() {
     static ServerLog log;
@@ -425,7 +426,18 @@ public:
         return !PictureBytes().empty() && fe->cfFormat == CF_METAFILEPICT &&
                (fe->tymed & TYMED_MFPICT);
     }
+    static CLIPFORMAT PackageFormat() { return CLIPFORMAT(RegisterClipboardFormat("Package")); }
     HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Log().package.empty() && fe->cfFormat == PackageFormat() &&
+            (fe->tymed & TYMED_HGLOBAL)) {
+            const std::string& p = Log().package;
+            m->tymed = TYMED_HGLOBAL;
+            m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(p.size()));
+            std::memcpy(GlobalLock(m->hGlobal), p.data(), p.size());
+            GlobalUnlock(m->hGlobal);
+            m->pUnkForRelease = nullptr;
+            return S_OK;
+        }
         if (fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL)) {
             m->tymed = TYMED_HGLOBAL;
             m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
@@ -461,6 +473,8 @@ public:
     }
     HRESULT EnumFormatEtc(DWORD dir, IEnumFORMATETC** out) override {
         std::vector<FORMATETC> list = {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}};
+        if (dir == DATADIR_GET && !Log().package.empty())
+            list.push_back({PackageFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
         if (dir == DATADIR_GET && !PictureBytes().empty())
             list.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT});
         *out = new FormatList(list);

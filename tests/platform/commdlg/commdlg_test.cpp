@@ -314,7 +314,7 @@ TEST_F(CommDlg, FileDialogWithoutTemplateRunsOnItsOwn) {
     char file[64] = "";
     OPENFILENAME o{};
     o.lStructSize = sizeof o;
-    o.lpstrFilter = "Text (*.*)\0*.*\0";
+    o.lpstrFilter = "Text (*.*)\0*.*\0Data (*.*)\0*.*\0";
     o.nFilterIndex = 1;
     o.lpstrFile = file;
     o.nMaxFile = sizeof file;
@@ -324,11 +324,13 @@ TEST_F(CommDlg, FileDialogWithoutTemplateRunsOnItsOwn) {
         char caption[32] = "";
         GetWindowText(dlg, caption, sizeof caption);
         EXPECT_STREQ(caption, "Export File...");
-        EXPECT_EQ(SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0), 2);
+        SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, 1, 0);
         SetDlgItemText(dlg, edt1, "C:\\OUT.TXT");
         win16test::ClickDlgItem(dlg, IDOK);
     });
     EXPECT_TRUE(GetSaveFileName(&o));
     EXPECT_STREQ(file, "C:\\OUT.TXT");
+    EXPECT_EQ(o.nFilterIndex, 2u); // the type chosen
     EXPECT_EQ(commdlgtest::Calls().back().templateName, "#1536");
 }
