@@ -9,6 +9,7 @@
 #include <ole2ui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -387,6 +388,16 @@ public:
             text += name + "=" + value + "\n";
         }
         Save(static_cast<LPCSTR>(nullptr), FALSE);
+        // The table learns of the change (finer than the file's own time).
+        if (rotCookie) {
+            auto t = std::chrono::system_clock::now().time_since_epoch();
+            uint64_t ticks =
+                uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t).count()) / 100;
+            FILETIME ft = {DWORD(ticks), DWORD(ticks >> 32)};
+            LPRUNNINGOBJECTTABLE rot = nullptr;
+            GetRunningObjectTable(0, &rot);
+            rot->NoteChangeTime(rotCookie, &ft);
+        }
         std::vector<ServerObject*> now = items;
         for (ServerObject* i : now)
             if (i->item == name) {
