@@ -42,16 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CLSID clsid;
             if (FAILED(ReadClassStg(stg, &clsid))) __builtin_trap();
             IStream* s = nullptr;
-            if (FAILED(stg->OpenStream("\1Ole10Native", nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ,
-                                       0, &s)))
-                __builtin_trap();
-            BYTE head[4];
-            DWORD got = 0;
-            s->Read(head, 4, &got);
-            DWORD n =
-                DWORD(head[0]) | DWORD(head[1]) << 8 | DWORD(head[2]) << 16 | DWORD(head[3]) << 24;
-            if (got != 4 || n > size) __builtin_trap();
-            s->Release();
+            if (SUCCEEDED(stg->OpenStream("\1Ole10Native", nullptr,
+                                          STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &s))) {
+                BYTE head[4];
+                DWORD got = 0;
+                s->Read(head, 4, &got);
+                DWORD n = DWORD(head[0]) | DWORD(head[1]) << 8 | DWORD(head[2]) << 16 |
+                          DWORD(head[3]) << 24;
+                if (got != 4 || n > size) __builtin_trap();
+                s->Release();
+            } else {
+                // Links and static pictures load without a server.
+                LPOLEOBJECT obj = nullptr;
+                if (FAILED(OleLoad(stg, IID_IOleObject, nullptr, reinterpret_cast<void**>(&obj))))
+                    __builtin_trap();
+                obj->Release();
+            }
         }
         stg->Release();
     }

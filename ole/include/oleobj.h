@@ -2,6 +2,8 @@
 // of the storage protocol that the document's saving drives.
 #pragma once
 
+#include <shellapi.h>
+
 #include "clientsite.h"
 #include "oletypes.h"
 
@@ -85,6 +87,7 @@ public:
     OleClientObj(LPOLEOBJINFO lpInfo, ipstream FAR* pStream);                      // OLE 1, stream
     OleClientObj(LPOLEOBJINFO lpInfo, LPDATAOBJECT pData, HGLOBAL hIcon);          // dropped
     OleClientObj(LPOLEOBJINFO lpInfo, HGLOBAL hMem);                               // compound image
+    OleClientObj(LPOLEOBJINFO lpInfo, HDROP hDrop, UINT iFile); // from the file manager
 
     HRESULT InitObject(HGLOBAL hIcon, BOOL fRun);
     HRESULT CreateFromData(LPDATAOBJECT pData, OBJECTTYPE type, HGLOBAL hIcon);
@@ -114,14 +117,17 @@ public:
     HRESULT GetMetafileData(HGLOBAL FAR* phData);
     HRESULT SetAspect(DWORD dwAspect, HGLOBAL hIcon);
     HRESULT CacheAspect(DWORD dwAspect, DWORD advf);
+    BOOL IsAspectCached(DWORD dwAspect);
     HRESULT ConvertTo(REFCLSID rclsid);
     HRESULT ConvertTo(OBJECTTYPE type);
     HRESULT ReestablishLink(BOOL fQuiet);
     HRESULT ExportAsFile(LPCSTR lpszFileName);
+    HRESULT ExportAsFile(); // the user chooses the file and the format
     HRESULT ReleaseClipData();
 
 private:
     void ShowNew();
+    bool CreateFromFile(LPCSTR lpszFile, HGLOBAL hIcon);
     void FillWithText(LPCSTR lpszText);
     HRESULT ConvertOle1(LPOLESTREAM pStream);
 };

@@ -3,6 +3,7 @@
 // interface back when the object is deactivated.
 #include "inplace.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "clientsite.h"
@@ -240,11 +241,24 @@ HRESULT MOleInPlaceUIWindow::SetActiveObject(IOleInPlaceActiveObject FAR* lpActi
     if (obj->m_pDoc) GetAtomName(obj->m_pDoc->m_atomName, docName, sizeof docName);
     char caption[80];
     if (lpActiveObject) {
+        // "%s in %s", composed piece by piece so that no name can overrun.
         char format[20] = "";
         LoadString(g_hInstOle2c, IDS_INPLACECAPTION, format, sizeof format);
-        char full[400];
-        wsprintf(full, format, lpszObjName ? lpszObjName : "", docName);
-        lstrcpyn(caption, full, sizeof caption);
+        const char* args[2] = {lpszObjName ? lpszObjName : "", docName};
+        size_t at = 0, next = 0;
+        for (const char* f = format; *f && at + 1 < sizeof caption; ++f) {
+            const char* piece = f;
+            size_t len = 1;
+            if (f[0] == '%' && f[1] == 's') {
+                piece = next < 2 ? args[next++] : "";
+                len = lstrlen(piece);
+                ++f;
+            }
+            len = std::min(len, sizeof caption - 1 - at);
+            memcpy(caption + at, piece, len);
+            at += len;
+        }
+        caption[at] = 0;
     } else {
         lstrcpyn(caption, docName, sizeof caption);
     }

@@ -87,8 +87,7 @@ OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, OleClientObj FAR* pSource, LPCST
     if (SUCCEEDED(m_status)) FillWithText(lpszText);
 }
 
-OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, LPCSTR lpszFile, HGLOBAL hIcon, BOOL fShow) {
-    InitMembers(lpInfo, nullptr);
+bool OleClientObj::CreateFromFile(LPCSTR lpszFile, HGLOBAL hIcon) {
     m_status = E_FAIL;
     HRESULT hr = OleCreateFromFile(CLSID_NULL, lpszFile, IID_IOleObject, RenderFor(hIcon), nullptr,
                                    m_pInner->ClientSite(), m_pStorage,
@@ -96,10 +95,22 @@ OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, LPCSTR lpszFile, HGLOBAL hIcon, 
     OLECHECK(hr, "cannot OleCreateFromFile");
     if (FAILED(hr)) {
         m_pOleObject = nullptr;
-        return;
+        return false;
     }
     if (SUCCEEDED(InitObject(hIcon, FALSE))) m_status = S_OK;
-    if (fShow) ShowNew();
+    return true;
+}
+
+OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, LPCSTR lpszFile, HGLOBAL hIcon, BOOL fShow) {
+    InitMembers(lpInfo, nullptr);
+    if (CreateFromFile(lpszFile, hIcon) && fShow) ShowNew();
+}
+
+OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, HDROP hDrop, UINT iFile) {
+    InitMembers(lpInfo, nullptr);
+    char name[144] = "";
+    DragQueryFile(hDrop, iFile, name, sizeof name);
+    CreateFromFile(name, 0);
 }
 
 OleClientObj::OleClientObj(LPOLEOBJINFO lpInfo, OleClientObj FAR* pSource) {

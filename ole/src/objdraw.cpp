@@ -1,5 +1,6 @@
 // Drawing the object into any device context, and its data in host formats.
 #include <ole2ui.h>
+#include <ole2uidlg.h>
 
 #include "hresult.h"
 #include "oleapp.h"
@@ -112,8 +113,14 @@ HRESULT OleClientObj::GetMetafileData(HGLOBAL FAR* phData) {
 HRESULT OleClientObj::SetAspect(DWORD dwAspect, HGLOBAL hIcon) {
     if (dwAspect == m_aspect && !hIcon) return S_OK;
     if (!m_pOleObject) return E_FAIL;
-    // Whether the aspect is cached is the cache's to say; without one it is not.
-    bool cached = false;
+    BOOL cached = IsAspectCached(dwAspect);
+    // The class's own icon when the caller gave none; ours to free.
+    HGLOBAL madeIcon = 0;
+    if (dwAspect == DVASPECT_ICON && !hIcon) {
+        CLSID clsid = CLSID_NULL;
+        OLECHECK(m_pOleObject->GetUserClassID(&clsid), "cannot IOleObject::GetUserClassID");
+        hIcon = madeIcon = OleGetIconOfClass(clsid, nullptr, TRUE);
+    }
     OleClientNotify* notify = m_pDoc ? m_pDoc->m_pNotify : nullptr;
     if (notify) notify->Invalidate(this);
     DWORD scratch = dwAspect;
@@ -121,6 +128,7 @@ HRESULT OleClientObj::SetAspect(DWORD dwAspect, HGLOBAL hIcon) {
     HRESULT hr = OleStdSwitchDisplayAspect(m_pOleObject, &scratch, dwAspect, hIcon, FALSE, TRUE,
                                            m_pInner->AdviseSink(), &mustUpdate);
     OLECHECK(hr, "cannot OleStdSwitchDisplayAspect");
+    if (madeIcon) OleUIMetafilePictIconFree(madeIcon);
     if (SUCCEEDED(hr) && !cached && mustUpdate) {
         hr = m_pOleObject->Update();
         OLECHECK(hr, "cannot IOleObject::Update");
@@ -141,6 +149,10 @@ HRESULT OleClientObj::CacheAspect(DWORD dwAspect, DWORD advf) {
     HRESULT hr = m_pOleObject->QueryInterface(IID_IOleCache, reinterpret_cast<void**>(&cache));
     OLECHECK(hr, "cannot IOleObject::QueryInterface");
     if (FAILED(hr) || !cache) return FAILED(hr) ? hr : E_FAIL;
+    if (IsAspectCached(dwAspect)) {
+        cache->Release();
+        return S_OK;
+    }
     FORMATETC fe = {CF_METAFILEPICT, nullptr, dwAspect, -1, TYMED_MFPICT};
     DWORD conn = 0;
     hr = cache->Cache(&fe, advf, &conn);
@@ -148,6 +160,28 @@ HRESULT OleClientObj::CacheAspect(DWORD dwAspect, DWORD advf) {
     cache->Release();
     if (SUCCEEDED(hr) && dwAspect != DVASPECT_ICON) RunAndUpdate(TRUE);
     return hr;
+}
+
+BOOL OleClientObj::IsAspectCached(DWORD dwAspect) {
+    if (!m_pOleObject) return FALSE;
+    LPOLECACHE cache = nullptr;
+    if (FAILED(m_pOleObject->QueryInterface(IID_IOleCache, reinterpret_cast<void**>(&cache))) ||
+        !cache)
+        return FALSE;
+    LPENUMSTATDATA e = nullptr;
+    HRESULT hr = cache->EnumCache(&e);
+    OLECHECK(hr, "cannot IOleCache::EnumCache");
+    BOOL found = FALSE;
+    if (SUCCEEDED(hr) && e) {
+        STATDATA sd;
+        while (!found && e->Next(1, &sd, nullptr) == S_OK) {
+            if (sd.pAdvSink) sd.pAdvSink->Release();
+            found = sd.formatetc.dwAspect == dwAspect;
+        }
+        e->Release();
+    }
+    cache->Release();
+    return found;
 }
 
 HRESULT OleClientObj::ConvertTo(REFCLSID rclsid) {

@@ -17,6 +17,10 @@ HRESULT OleClientObj::RunAndUpdate(BOOL fTouch) {
         OLECHECK(hr, "cannot IOleObject::Update");
         m_isRunning = hr == S_OK;
         m_updateFailed = hr != S_OK;
+    } else {
+        // An object that cannot run (a link whose source is gone) was not
+        // updated either.
+        m_updateFailed = 1;
     }
     if (fTouch) m_pApp->CacheClose(this, 1);
     return hr;
@@ -262,20 +266,6 @@ HRESULT OleClientObj::ReestablishLink(BOOL fQuiet) {
         OleStdMsgFilter_EnableNotRespondingDialog(filter, notResponding);
     }
     link->Release();
-    return hr;
-}
-
-HRESULT OleClientObj::ExportAsFile(LPCSTR lpszFileName) {
-    if (!m_pOleObject || !m_pApp) return E_FAIL;
-    HRESULT hr = m_pApp->CacheRun(this);
-    OLECHECK(hr, "cannot CacheRun");
-    LPPERSISTFILE pf = nullptr;
-    hr = m_pOleObject->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&pf));
-    OLECHECK(hr, "cannot IOleObject::QueryInterface");
-    if (FAILED(hr) || !pf) return FAILED(hr) ? hr : E_FAIL;
-    hr = pf->Save(lpszFileName, FALSE);
-    OLECHECK(hr, "cannot IPersistFile::Save");
-    pf->Release();
     return hr;
 }
 

@@ -178,9 +178,13 @@ HRESULT OleClientApp::PasteStaticEnable(BOOL FAR* pf) {
 }
 
 HRESULT OleClientApp::WmSize(LPPOINT lpSize) {
-    if (m_pUIActiveObj && m_pUIActiveObj->m_pInner && m_pUIActiveObj->m_pInner->m_pActiveObject) {
+    // The object the frame was given, not the document's.
+    IOleInPlaceActiveObject FAR* active = m_pUIActiveObj && m_pUIActiveObj->m_pInner
+                                              ? m_pUIActiveObj->m_pInner->m_site.m_pFrameActive
+                                              : nullptr;
+    if (active) {
         RECT r = {0, 0, lpSize->x, lpSize->y};
-        OLECHECK(m_pUIActiveObj->m_pInner->m_pActiveObject->ResizeBorder(&r, m_pActiveFrame, TRUE),
+        OLECHECK(active->ResizeBorder(&r, m_pActiveFrame, TRUE),
                  "cannot IOleInPlaceActiveObject::ResizeBorder");
     }
     return S_OK;

@@ -2,7 +2,9 @@
 // container that lists a document's links to the Edit Links dialog.
 #include "oledlgs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "hresult.h"
 #include "oleapp.h"
@@ -61,14 +63,16 @@ ConvertDialog::ConvertDialog(OleClientObj FAR* pObj) {
     cv.dvAspect = pObj->m_aspect;
     if (!pObj->m_pStorage || FAILED(ReadClassStg(pObj->m_pStorage, &cv.clsid)))
         cv.clsid = CLSID_NULL;
-    // The stored format and user type are not recorded by this run time.
-    cv.wFormat = 0;
     LPSTR userType = nullptr;
+    CLIPFORMAT cf = 0;
+    HRESULT hr = pObj->m_pStorage ? ReadFmtUserTypeStg(pObj->m_pStorage, &cf, &userType) : E_FAIL;
+    OLECHECK(hr, "cannot ReadFmtUserTypeStg");
+    cv.wFormat = SUCCEEDED(hr) ? cf : 0;
     if (cv.clsid == CLSID_NULL && pObj->m_pOleObject)
         OLECHECK(pObj->m_pOleObject->GetUserClassID(&cv.clsid),
                  "cannot IOleObject::GetUserClassID");
     char buf[128];
-    if (OleStdGetUserTypeOfClass(cv.clsid, buf, sizeof buf, 0))
+    if (!userType && OleStdGetUserTypeOfClass(cv.clsid, buf, sizeof buf, 0))
         userType = OleStdCopyString(buf, nullptr);
     cv.lpszUserType = userType;
     if (pObj->m_aspect == DVASPECT_ICON) pObj->GetMetafileData(&cv.hMetaPict);
@@ -278,24 +282,125 @@ HRESULT DOleUILinkContainer::GetLinkUpdateOptions(DWORD dwLink, DWORD FAR* lpdwU
     return hr;
 }
 
-// Changing a link's source needs the run time's binding of monikers, which
-// this run time does not offer: the link is only marked as not updated.
-HRESULT DOleUILinkContainer::SetLinkSource(DWORD dwLink, LPSTR, DWORD, DWORD FAR* pchEaten, BOOL) {
+namespace {
+void FreeText(LPSTR& p) {
+    if (p) OleStdFreeString(p, nullptr);
+    p = nullptr;
+}
+} // namespace
+
+HRESULT DOleUILinkContainer::SetLinkSource(DWORD dwLink, LPSTR lpszDisplayName, DWORD lenFileName,
+                                           DWORD FAR* pchEaten, BOOL fValidateSource) {
     if (pchEaten) *pchEaten = 0;
     OleClientObj* obj = Find(dwLink);
-    if (!obj) return E_INVALIDARG;
+    if (!obj || !lpszDisplayName) return E_INVALIDARG;
+    HRESULT hr;
+    LPOLELINK link = LinkOf(obj, hr);
+    if (!link) return FAILED(hr) ? hr : E_FAIL;
     obj->m_updateFailed = 1;
-    return E_NOINTERFACE;
+    LPMONIKER mk = nullptr;
+    LPBC pbc = nullptr;
+    LPOLEOBJECT bound = nullptr;
+    CLSID clsid = CLSID_NULL;
+    if (fValidateSource) {
+        hr = CreateBindCtx(0, &pbc);
+        OLECHECK(hr, "cannot CreateBindCtx");
+        DWORD eaten = 0;
+        if (SUCCEEDED(hr)) hr = MkParseDisplayName(pbc, lpszDisplayName, &eaten, &mk);
+        OLECHECK(hr, "cannot MkParseDisplayName");
+        if (pchEaten) *pchEaten = eaten;
+        if (SUCCEEDED(hr))
+            hr = mk->BindToObject(pbc, nullptr, IID_IOleObject, reinterpret_cast<void**>(&bound));
+        OLECHECK(hr, "cannot IMoniker::BindToObject");
+        if (SUCCEEDED(hr) && bound) hr = bound->GetUserClassID(&clsid);
+        if (SUCCEEDED(hr) && bound) obj->m_updateFailed = 0;
+    } else {
+        // The file part, then what follows its delimiter as one item.
+        std::string name = lpszDisplayName;
+        size_t len = std::min<size_t>(lenFileName, name.size());
+        hr = CreateFileMoniker(name.substr(0, len).c_str(), &mk);
+        OLECHECK(hr, "cannot CreateFileMoniker");
+        if (SUCCEEDED(hr) && name.size() > len + 1) {
+            LPMONIKER item = nullptr, both = nullptr;
+            hr = CreateItemMoniker("\\", name.substr(len + 1).c_str(), &item);
+            OLECHECK(hr, "cannot CreateItemMoniker");
+            if (SUCCEEDED(hr)) hr = CreateGenericComposite(mk, item, &both);
+            OLECHECK(hr, "cannot CreateGenericComposite");
+            if (item) item->Release();
+            mk->Release();
+            mk = SUCCEEDED(hr) ? both : nullptr;
+        }
+        if (pchEaten) *pchEaten = DWORD(name.size());
+    }
+    if (mk) {
+        hr = link->SetSourceMoniker(mk, clsid);
+        OLECHECK(hr, "cannot IOleLink::SetSourceMoniker");
+        if (mk->IsRunning(pbc, nullptr, nullptr) == S_OK) {
+            OLECHECK(link->Update(pbc), "cannot IOleLink::Update");
+            OLECHECK(link->UnbindSource(), "cannot IOleLink::UnbindSource");
+            if (bound) bound->Release();
+            bound = nullptr;
+            if (pbc) pbc->Release();
+            pbc = nullptr;
+            hr = link->BindIfRunning();
+            OLECHECK(hr, "cannot IOleLink::BindIfRunning");
+            if (SUCCEEDED(hr)) hr = S_OK;
+        }
+        mk->Release();
+    } else {
+        hr = link->SetSourceDisplayName(lpszDisplayName);
+        OLECHECK(hr, "cannot IOleLink::SetSourceDisplayName");
+    }
+    if (bound) bound->Release();
+    if (pbc) pbc->Release();
+    link->Release();
+    return hr;
 }
 
 HRESULT DOleUILinkContainer::GetLinkSource(DWORD dwLink, LPSTR FAR* lplpszDisplayName,
                                            DWORD FAR* lplenFileName, LPSTR FAR* lplpszFullLinkType,
-                                           LPSTR FAR* lplpszShortLinkType, BOOL FAR*, BOOL FAR*) {
+                                           LPSTR FAR* lplpszShortLinkType,
+                                           BOOL FAR* lpfSourceAvailable, BOOL FAR* lpfIsSelected) {
     if (lplpszDisplayName) *lplpszDisplayName = nullptr;
     if (lplenFileName) *lplenFileName = 0;
     if (lplpszFullLinkType) *lplpszFullLinkType = nullptr;
     if (lplpszShortLinkType) *lplpszShortLinkType = nullptr;
-    return Find(dwLink) ? E_NOINTERFACE : E_INVALIDARG;
+    OleClientObj* obj = Find(dwLink);
+    HRESULT hr;
+    LPOLELINK link = LinkOf(obj, hr);
+    if (!link) return FAILED(hr) ? hr : E_FAIL;
+    LPMONIKER mk = nullptr;
+    DWORD lenFile = 0;
+    LPSTR display = nullptr, full = nullptr, shortType = nullptr;
+    hr = link->GetSourceMoniker(&mk);
+    OLECHECK(hr, "cannot IOleLink::GetSourceMoniker");
+    if (SUCCEEDED(hr) && mk) {
+        lenFile = OleStdGetLenFilePrefixOfMoniker(mk);
+        mk->Release();
+    }
+    if (SUCCEEDED(hr)) hr = obj->m_pOleObject->GetUserType(USERCLASSTYPE_FULL, &full);
+    OLECHECK(hr, "cannot IOleObject::GetUserType");
+    if (SUCCEEDED(hr)) hr = obj->m_pOleObject->GetUserType(USERCLASSTYPE_SHORT, &shortType);
+    OLECHECK(hr, "cannot IOleObject::GetUserType");
+    if (SUCCEEDED(hr)) hr = link->GetSourceDisplayName(&display);
+    OLECHECK(hr, "cannot IOleLink::GetSourceDisplayName");
+    link->Release();
+    if (FAILED(hr)) {
+        FreeText(display);
+        FreeText(full);
+        FreeText(shortType);
+        return hr;
+    }
+    if (lplpszDisplayName) std::swap(*lplpszDisplayName, display);
+    if (lplenFileName) *lplenFileName = lenFile;
+    if (lplpszFullLinkType) std::swap(*lplpszFullLinkType, full);
+    if (lplpszShortLinkType) std::swap(*lplpszShortLinkType, shortType);
+    FreeText(display);
+    FreeText(full);
+    FreeText(shortType);
+    if (lpfSourceAvailable) *lpfSourceAvailable = !obj->m_updateFailed;
+    if (lpfIsSelected) *lpfIsSelected = obj == m_pSelected;
+    return hr;
 }
 
 HRESULT DOleUILinkContainer::OpenLinkSource(DWORD dwLink) {

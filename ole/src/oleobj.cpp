@@ -3,6 +3,7 @@
 #include "oleobj.h"
 
 #include <cstring>
+#include <vector>
 
 #include "hresult.h"
 #include "oleapp.h"
@@ -144,6 +145,15 @@ HRESULT OleClientObj::GetLatestSize() {
     SIZEL sz;
     HRESULT hr = m_pOleObject->GetExtent(m_aspect, &sz);
     OLECHECK(hr, "cannot IOleObject::GetExtent");
+    // The object's view knows its extent best.
+    LPVIEWOBJECT2 view = nullptr;
+    if (SUCCEEDED(
+            m_pOleObject->QueryInterface(IID_IViewObject2, reinterpret_cast<void**>(&view))) &&
+        view) {
+        hr = view->GetExtent(m_aspect, -1, nullptr, &sz);
+        OLECHECK(hr, "cannot IViewObject2::GetExtent");
+        view->Release();
+    }
     if (FAILED(hr) || !m_pApp) return hr;
     POINT p = {int16_t(sz.cx), int16_t(-sz.cy)};
     m_pApp->MapPoint(0, &p, MM_TEXT, MM_HIMETRIC);
@@ -162,10 +172,10 @@ void OleClientObj::FlushHappenings(OBJHAPPEN what) {
     HWND hwnd = m_pApp->m_hwndHidden;
     UINT msg = what == HAPPEN_CLOSED ? WM_USER : WM_USER + 1;
     // Messages of the kind for other objects go back into the queue.
-    MSG m, keep[64];
-    int kept = 0;
-    while (PeekMessage(&m, hwnd, msg, msg, PM_REMOVE))
-        if (m.lParam != reinterpret_cast<LPARAM>(this) && kept < 64) keep[kept++] = m;
-    for (int i = 0; i < kept; ++i)
-        PostMessage(hwnd, keep[i].message, keep[i].wParam, keep[i].lParam);
+    MSG m;
+    std::vector<MSG> keep;
+    while (PeekMessage(&m, hwnd, msg, msg, PM_REMOVE | PM_NOYIELD))
+        if (m.lParam != reinterpret_cast<LPARAM>(this)) keep.push_back(m);
+    for (const MSG& k : keep)
+        PostMessage(hwnd, k.message, k.wParam, k.lParam);
 }

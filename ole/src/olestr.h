@@ -15,6 +15,7 @@
 #define IDS_WINDOWMENU 10499
 #define IDS_INPLACECAPTION 10500
 #define IDS_ITEMDELIMITER 10501
+#define IDS_CFNAMES 10501 /* + format: "CF_TEXT" (10502) to "CF_WAVE" (10513) */
 
 // The OLE dialogs' captions and the picture entry of every paste list.
 #define IDS_CONVERTCAPTION 20480

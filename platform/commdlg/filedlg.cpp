@@ -23,6 +23,8 @@ using namespace commdlg::detail;
 
 namespace fs = std::filesystem;
 
+extern HINSTANCE g_hInstCommdlg;
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -329,8 +331,9 @@ struct FileRun : Run {
         if (ofn->lpstrDefExt && *ofn->lpstrDefExt &&
             (!dot || strncasecmp(dot + 1, ofn->lpstrDefExt, 3) != 0))
             ofn->Flags |= OFN_EXTENSIONDIFFERENT;
-        if (HWND types = GetDlgItem(dlg, cmb1)) {
-            int sel = int(SendMessage(types, CB_GETCURSEL, 0, 0));
+        // The file type the user chose, counted from 1.
+        if (HWND types = GetDlgItem(dlg, cmb1); types && ofn->lpstrFilter) {
+            LRESULT sel = SendMessage(types, CB_GETCURSEL, 0, 0);
             if (sel >= 0) ofn->nFilterIndex = DWORD(sel + 1);
         }
         if (IsWindowVisible(GetDlgItem(dlg, chx1))) {
@@ -366,9 +369,10 @@ BOOL FileDialog(OPENFILENAME* ofn, commdlgtest::Kind kind) {
             call.hooked = true;
         }
         run.record = reinterpret_cast<LPARAM>(ofn);
-        // The stand-in has no templates of its own: the caller gives one.
+        // Without the caller's template, the library's own.
         if (!(ofn->Flags & OFN_ENABLETEMPLATE)) {
-            SetError(CDERR_NOTEMPLATE);
+            call.templateName = "#1536";
+            result = RunDialog(g_hInstCommdlg, MAKEINTRESOURCE(FILEOPENORD), ofn->hwndOwner, run);
             goto done;
         }
         call.templateName = TemplateText(ofn->lpTemplateName);

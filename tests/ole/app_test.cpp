@@ -56,13 +56,33 @@ TEST_F(App, StartsOleAndRegistersWhatItOwns) {
     OleUninitialize();
 }
 
+std::vector<UINT>& Dispatched() {
+    static std::vector<UINT> v;
+    return v;
+}
+
+LRESULT FAR PASCAL PendingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT || msg == WM_TIMER) Dispatched().push_back(msg);
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
 TEST_F(App, MessagePendingDispatchesOnlyPaint) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = PendingProc;
+    wc.lpszClassName = "OlePendingWindow";
+    RegisterClass(&wc);
+    HWND wnd = CreateWindow("OlePendingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, 0,
+                            0, nullptr);
+    Dispatched().clear();
     MSG msg = {};
-    msg.hwnd = docWnd;
+    msg.hwnd = wnd;
     msg.message = WM_TIMER;
     EXPECT_FALSE(MESSAGEPENDINGPROC(&msg));
+    EXPECT_TRUE(Dispatched().empty());
     msg.message = WM_PAINT;
     EXPECT_TRUE(MESSAGEPENDINGPROC(&msg));
+    EXPECT_EQ(Dispatched(), std::vector<UINT>{WM_PAINT});
+    DestroyWindow(wnd);
 }
 
 TEST_F(App, HiddenWindowActsOnTheSecondDelivery) {

@@ -92,6 +92,15 @@ TEST_F(Doc, NewDocumentSavedToAFileReadsBack) {
                   std::string::npos)
             << out;
         EXPECT_NE(out.find(nameB + "/Version-Info 0303"), std::string::npos) << out;
+        // The format and user type, in the public layout: header, the class,
+        // "Chart" counted with its NUL, no format, no programmatic name.
+        EXPECT_NE(out.find(nameA +
+                           "/\x01"
+                           "CompObj 0100feff010b0000ffffffff01efcdab01000200" +
+                           "030405060708090a" + "06000000" + "436861727400" + "00000000" +
+                           "00000000\n"),
+                  std::string::npos)
+            << out;
     }
 
     hf = _lopen(path.c_str(), OF_READ);
@@ -103,7 +112,7 @@ TEST_F(Doc, NewDocumentSavedToAFileReadsBack) {
                                                                     "+" + std::max(nameA, nameB)}));
     LPSTORAGE child = back->OpenChildStorage(back->m_pStorage, nameA.c_str());
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(Children(child), (std::vector<std::string>{"Contents", "Version-Info"}));
+    EXPECT_EQ(Children(child), (std::vector<std::string>{"\1CompObj", "Contents", "Version-Info"}));
     child->Release();
 }
 
@@ -389,9 +398,11 @@ TEST_F(Doc, ActivationZoomAndSizeReachTheInPlaceObject) {
 
     OleClientObj* obj = NewObj(doc, nullptr, {100, 50});
     obj->m_size = {40, 20};
-    FakeInPlace inPlace;
+    FakeInPlace inPlace, frameActive;
     obj->m_pInner->m_pInPlaceObject = &inPlace;
     obj->m_pInner->m_pActiveObject = &inPlace;
+    // The frame hears of its size through the object it was given itself.
+    obj->m_pInner->m_site.m_pFrameActive = &frameActive;
     doc->m_pActiveObj = obj;
     doc->SetZoom(5000, 5000);
     POINT scroll = {0, 10};
@@ -402,13 +413,14 @@ TEST_F(Doc, ActivationZoomAndSizeReachTheInPlaceObject) {
     doc->WmSize(&size);
     app->WmSize(&size);
     std::vector<std::string> want = {"SetObjectRects 50,25 400,300", "SetObjectRects 50,15 400,300",
-                                     "OnDocWindowActivate 1", "ResizeBorder 300,200 0",
-                                     "ResizeBorder 300,200 1"};
+                                     "OnDocWindowActivate 1", "ResizeBorder 300,200 0"};
     EXPECT_EQ(inPlace.calls, want);
+    EXPECT_EQ(frameActive.calls, std::vector<std::string>{"ResizeBorder 300,200 1"});
     doc->m_pActiveObj = nullptr;
     app->m_pUIActiveObj = nullptr;
     obj->m_pInner->m_pInPlaceObject = nullptr;
     obj->m_pInner->m_pActiveObject = nullptr;
+    obj->m_pInner->m_site.m_pFrameActive = nullptr;
 }
 
 } // namespace

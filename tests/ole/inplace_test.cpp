@@ -144,6 +144,21 @@ TEST_F(InPlace, ActivationHidesTheHostsToolsAndDeactivationBringsThemBack) {
     EXPECT_EQ(obj->UndoAndReactivate(), E_UNEXPECTED); // no longer active
 }
 
+TEST_F(InPlace, CaptionOfALongObjectNameIsCutToItsField) {
+    Activate();
+    for (size_t len : {70u, 390u, 2000u}) {
+        std::string name(len, 'N');
+        EXPECT_EQ(ui->SetActiveObject(&active, name.c_str()), S_OK);
+        char caption[256];
+        GetWindowText(docWnd, caption, sizeof caption);
+        std::string want = (name + " in REPORT.TAB").substr(0, 79);
+        EXPECT_EQ(caption, want) << len;
+    }
+    ui->SetActiveObject(nullptr, nullptr);
+    EXPECT_EQ(site->OnUIDeactivate(FALSE), S_OK);
+    EXPECT_EQ(site->OnInPlaceDeactivate(), S_OK);
+}
+
 TEST_F(InPlace, PendingDoubleClickKeepsTheHostsInterfaceAway) {
     Activate();
     PostMessage(docWnd, WM_LBUTTONDBLCLK, 0, 0);

@@ -36,8 +36,13 @@ TEST_F(Notify, WhereScalesShiftsAndScrolls) {
     doc->m_scrollPos = {0, 0};
     notify.Where(obj, &r);
     EXPECT_EQ(r.left, 300);
+    // A zero zoom leaves its axis unscaled.
     doc->m_zoomX = 0;
     notify.Place(obj, &r);
+    EXPECT_EQ(obj->m_pos.x, 300);
+    EXPECT_EQ(obj->m_size.cx, 120);
+    EXPECT_EQ(obj->m_pos.y, 50);
+    EXPECT_EQ(obj->m_size.cy, 20);
 }
 
 TEST_F(Notify, FrameToolsToggleOnce) {

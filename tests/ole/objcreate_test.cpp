@@ -213,7 +213,12 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
     EXPECT_EQ(none->m_status, E_FAIL);
     EXPECT_EQ(none->m_pOleObject, nullptr);
 
-    oletest::EmbedSource src("From the clipboard");
+    // The source is a document on disk, which it also offers to link to.
+    win16test::WriteFile("CLIP.TSD", "From the clipboard");
+    LPMONIKER mk = nullptr;
+    CreateFileMoniker(Path("CLIP.TSD").c_str(), &mk);
+    oletest::EmbedSource src("From the clipboard", mk);
+    mk->Release();
     ASSERT_EQ(OleSetClipboard(&src), S_OK);
     OleClientObj* pasted = Make(doc, OBJECTTYPE(OT_EMBEDDED), HGLOBAL(0));
     ASSERT_EQ(pasted->m_status, S_OK);
@@ -221,9 +226,17 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
     EXPECT_EQ(pasted->m_type, OT_EMBEDDED);
     // Only the clipboard still holds the source.
     EXPECT_EQ(src.refs, 2);
-    // Links are not made by the stand-in's run time.
+    // Pasted as a link: the document's picture, kept by the link.
     OleClientObj* link = Make(doc, OBJECTTYPE(OT_LINKED), HGLOBAL(0));
-    EXPECT_EQ(link->m_status, OLE_E_CANT_BINDTOSOURCE);
+    ASSERT_EQ(link->m_status, S_OK);
+    EXPECT_EQ(link->m_type, OT_LINKED);
+    HGLOBAL pic = 0;
+    link->GetMetafileData(&pic);
+    ASSERT_NE(pic, 0);
+    EXPECT_EQ(std::string(static_cast<char*>(GlobalLock(pic)), GlobalSize(pic)),
+              "PIC From the clipboard");
+    GlobalUnlock(pic);
+    GlobalFree(pic);
     OleClientObj* bad = Make(doc, OBJECTTYPE(9), HGLOBAL(0));
     EXPECT_EQ(bad->m_status, E_FAIL);
     OleFlushClipboard();
@@ -232,22 +245,27 @@ TEST_F(ObjCreate, PasteFromTheClipboard) {
 
 TEST_F(ObjCreate, DroppedDataEmbedsOrLinksByTheLastEffect) {
     OleClientDoc* doc = Doc();
-    oletest::EmbedSource src("Dropped");
+    win16test::WriteFile("DROP.TSD", "Dropped");
+    LPMONIKER mk = nullptr;
+    CreateFileMoniker(Path("DROP.TSD").c_str(), &mk);
+    oletest::EmbedSource src("Dropped", mk);
+    mk->Release();
     struct Case {
         DWORD effect;
-        HRESULT status;
+        OBJECTTYPE type;
     } cases[] = {
-        {DROPEFFECT_MOVE, S_OK},
-        {DROPEFFECT_COPY | DROPEFFECT_SCROLL, S_OK},
-        {DROPEFFECT_LINK, OLE_E_CANT_BINDTOSOURCE},
+        {DROPEFFECT_MOVE, OT_EMBEDDED},
+        {DROPEFFECT_COPY | DROPEFFECT_SCROLL, OT_EMBEDDED},
+        {DROPEFFECT_LINK, OT_LINKED},
         // A link dropped in the scrolling band is still a link.
-        {DROPEFFECT_LINK | DROPEFFECT_SCROLL, OLE_E_CANT_BINDTOSOURCE},
+        {DROPEFFECT_LINK | DROPEFFECT_SCROLL, OT_LINKED},
     };
     for (const Case& c : cases) {
         doc->m_dropEffect = c.effect;
         OleClientObj* obj = Make(doc, static_cast<LPDATAOBJECT>(&src), HGLOBAL(0));
-        EXPECT_EQ(obj->m_status, c.status) << c.effect;
-        if (c.status == S_OK) {
+        ASSERT_EQ(obj->m_status, S_OK) << c.effect;
+        EXPECT_EQ(obj->m_type, c.type) << c.effect;
+        if (c.type == OT_EMBEDDED) {
             EXPECT_EQ(Server(obj)->text, "Dropped");
         }
     }
@@ -364,7 +382,13 @@ TEST_F(Ole1, StreamsThatLieFailWithTheConversionsCodes) {
          head + Name("TestSheet") + Name("") + Name("") + Le32(0x7FFFFFFF) + "abc",
          CONVERT10_E_OLESTREAM_GET},
         {"unregistered class", Ole1Stream("NoSuchClass", "x", false), REGDB_E_CLASSNOTREG},
-        {"a link", Le32(0x0501) + Le32(1) + good.substr(8), CONVERT10_E_OLESTREAM_FMT},
+        {"a link without its file", Le32(0x0501) + Le32(1) + Name("TestSheet") + Name(""),
+         CONVERT10_E_OLESTREAM_GET},
+        {"a static bitmap", Le32(0x0501) + Le32(5) + Name("BITMAP") + Le32(1) + Le32(1) + Le32(0),
+         CONVERT10_E_OLESTREAM_BITMAP_TO_DIB},
+        {"a picture beyond its data",
+         Le32(0x0501) + Le32(5) + Name("METAFILEPICT") + Le32(1) + Le32(1) + Le32(0x7FFFFFF),
+         CONVERT10_E_OLESTREAM_FMT},
         {"unknown format", Le32(0x0501) + Le32(77) + good.substr(8), CONVERT10_E_OLESTREAM_FMT},
     };
     for (const Case& c : cases) {
@@ -375,6 +399,84 @@ TEST_F(Ole1, StreamsThatLieFailWithTheConversionsCodes) {
     // A frame cut short: not even its two bytes.
     OleClientObj* cut = FromStream(doc, std::string("\0", 1));
     EXPECT_EQ(cut->m_status, CONVERT10_E_OLESTREAM_GET);
+}
+
+std::string Ole1Link(const std::string& file, const std::string& item, uint32_t option,
+                     bool picture) {
+    std::string s = Le32(0x0501) + Le32(1) + Name("TestSheet") + Name(file) + Name(item) +
+                    Name("") + Le32(0) + Le32(option);
+    if (picture)
+        s += Le32(0x0501) + Le32(5) + Name("METAFILEPICT") + Le32(100) + Le32(50) + Le32(3) + "old";
+    else
+        s += Le32(0x0501) + Le32(0);
+    return s;
+}
+
+TEST_F(Ole1, LinksStaticPicturesAndPresentationsConvert) {
+    OleClientDoc* doc = Doc();
+    win16test::WriteFile("SALES.TSD", "Q1=100\n");
+    std::string sales = Path("SALES.TSD");
+    auto picture = [](OleClientObj* obj) {
+        HGLOBAL h = 0;
+        obj->GetMetafileData(&h);
+        std::string s = h ? std::string(static_cast<char*>(GlobalLock(h)), GlobalSize(h)) : "";
+        if (h) GlobalUnlock(h);
+        if (h) GlobalFree(h);
+        return s;
+    };
+    auto source = [](OleClientObj* obj) {
+        LPOLELINK link = nullptr;
+        obj->m_pOleObject->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&link));
+        LPSTR name = nullptr;
+        link->GetSourceDisplayName(&name);
+        DWORD opt = 0;
+        link->GetUpdateOptions(&opt);
+        std::string s = std::string(name ? name : "") + " " + std::to_string(opt);
+        OleStdFreeString(name, nullptr);
+        link->Release();
+        return s;
+    };
+
+    // A manual link with its picture: shown as it was, bound only when asked.
+    OleClientObj* link = FromStream(doc, Frame(Ole1Link(sales, "Q1", 3, true)));
+    ASSERT_EQ(link->m_status, S_OK);
+    EXPECT_EQ(link->m_type, OT_LINKED);
+    EXPECT_EQ(picture(link), "old");
+    EXPECT_EQ(source(link), sales + "!Q1 " + std::to_string(OLEUPDATE_ONCALL));
+    EXPECT_EQ(link->RunAndUpdate(TRUE), S_OK);
+    EXPECT_EQ(picture(link), "PIC 100");
+
+    // An automatic one without a picture is run and updated at once.
+    OleClientObj* blank = FromStream(doc, Frame(Ole1Link(sales, "Q1", 1, false)));
+    ASSERT_EQ(blank->m_status, S_OK);
+    EXPECT_EQ(picture(blank), "PIC 100");
+    // Its source gone: loaded all the same, the update failed.
+    OleClientObj* lost = FromStream(doc, Frame(Ole1Link(Path("GONE.TSD"), "Q1", 1, false)));
+    ASSERT_EQ(lost->m_status, S_OK);
+    EXPECT_TRUE(lost->m_updateFailed);
+
+    // A static picture.
+    std::string stat =
+        Le32(0x0501) + Le32(5) + Name("METAFILEPICT") + Le32(100) + Le32(50) + Le32(3) + "pic";
+    OleClientObj* still = FromStream(doc, Frame(stat));
+    ASSERT_EQ(still->m_status, S_OK);
+    EXPECT_EQ(still->m_type, OT_STATIC);
+    EXPECT_EQ(picture(still), "pic");
+
+    // An embedding keeps the picture it showed as its presentation.
+    OleClientObj* emb = FromStream(doc, Frame(Ole1Stream("TestSheet", "native", true)));
+    ASSERT_EQ(emb->m_status, S_OK);
+    LPSTREAM pres = nullptr;
+    ASSERT_EQ(emb->m_pStorage->OpenStream("\2OlePres000", nullptr, STGM_SHARE_EXCLUSIVE, 0, &pres),
+              S_OK);
+    char bytes[43] = {};
+    DWORD got = 0;
+    pres->Read(bytes, sizeof bytes, &got);
+    pres->Release();
+    EXPECT_EQ(got, 43u);
+    EXPECT_EQ(std::string(bytes + 28, 15), std::string("d\0\0\0"
+                                                       "2\0\0\0\3\0\0\0pic",
+                                                       15));
 }
 
 TEST_F(ObjCreate, NotificationsReachTheHostInOrderAfterTheCall) {
@@ -391,6 +493,24 @@ TEST_F(ObjCreate, NotificationsReachTheHostInOrderAfterTheCall) {
     EXPECT_TRUE(host.seen.empty());           // nothing inside the server's call
     win16test::Pump();
     EXPECT_EQ(host.seen, (std::vector<std::string>{"closed", "viewchanged"}));
+
+    // Many notices of other objects all survive one object's flush, in order.
+    std::vector<LPARAM> others;
+    for (int i = 0; i < 100; ++i) {
+        others.push_back(LPARAM(0x10000 + i));
+        PostMessage(app->m_hwndHidden, WM_USER + 1, 1, others.back());
+    }
+    sink->OnViewChange(DVASPECT_CONTENT, -1);
+    std::vector<LPARAM> queued;
+    LPARAM mine = 0;
+    MSG m;
+    while (PeekMessage(&m, app->m_hwndHidden, WM_USER + 1, WM_USER + 1, PM_REMOVE))
+        if (m.lParam == reinterpret_cast<LPARAM>(obj))
+            ++mine;
+        else
+            queued.push_back(m.lParam);
+    EXPECT_EQ(queued, others);
+    EXPECT_EQ(mine, 1);
 
     // A deleted object leaves no notice behind.
     sink->OnSave();

@@ -1,5 +1,7 @@
 // The host's operations on an object of the test server: sizes sent now or
 // when it next runs, verbs, class names, drawing and in-place leftovers.
+#include <ole2/regdb.h>
+
 #include <algorithm>
 
 #include "fixture.h"
@@ -85,8 +87,13 @@ TEST_F(Ops, VerbsOnStaticAndOnDeactivatedObjects) {
     EXPECT_EQ(doc->m_docToolsShown, 0);
 
     EXPECT_EQ(obj->UndoAndReactivate(), E_UNEXPECTED);
-    EXPECT_EQ(obj->InPlaceDeactivate(), S_OK);                  // not active: nothing to do
-    EXPECT_EQ(obj->ExportAsFile("C:\\OUT.XLS"), E_NOINTERFACE); // no IPersistFile
+    EXPECT_EQ(obj->InPlaceDeactivate(), S_OK); // not active: nothing to do
+    // Exported through the server's own file: written, not remembered.
+    static_cast<oletest::ServerObject*>(obj->m_pOleObject)->text = "exported";
+    std::string out = win16test::WindowsDir() + "/OUT.TSD";
+    EXPECT_EQ(obj->ExportAsFile(out.c_str()), S_OK);
+    EXPECT_EQ(win16test::ReadFile("OUT.TSD"), "exported");
+    EXPECT_EQ(Log().calls.back(), "Save " + out + " 0");
 }
 
 TEST_F(Ops, ClassNameFallsBackToTheApplicationsName) {
@@ -142,10 +149,32 @@ TEST_F(Ops, DrawsInHimetricWithYUpAndRestoresTheContext) {
 TEST_F(Ops, AspectsAndConversion) {
     EXPECT_EQ(obj->SetAspect(DVASPECT_CONTENT, 0), S_OK); // the same: nothing
     EXPECT_TRUE(Log().calls.empty());
+    // As an icon: the class's icon, labelled with its registered type, fills
+    // the new cache entry, so nothing needs updating.
+    RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{5EB0F00D-0001-0002-8001-020304050607}", REG_SZ,
+                "Test Sheet", 10);
+    EXPECT_FALSE(obj->IsAspectCached(DVASPECT_ICON));
     EXPECT_EQ(obj->SetAspect(DVASPECT_ICON, 0), S_OK);
     EXPECT_EQ(obj->m_aspect, DWORD(DVASPECT_ICON));
-    EXPECT_EQ(Log().calls, std::vector<std::string>{"SetAdvise 4 sink"});
-    EXPECT_EQ(obj->CacheAspect(DVASPECT_CONTENT, 0), E_NOINTERFACE); // the server has no cache
+    EXPECT_EQ(Log().calls, (std::vector<std::string>{"Cache 0 4", "SetData cache 4 ICONTest Sheet",
+                                                     "SetAdvise 4 sink"}));
+    EXPECT_TRUE(obj->IsAspectCached(DVASPECT_ICON));
+    EXPECT_FALSE(obj->IsAspectCached(DVASPECT_CONTENT));
+    // Caching the content updates the (running) object to fill it, once.
+    Log().calls.clear();
+    EXPECT_EQ(obj->CacheAspect(DVASPECT_CONTENT, 0), S_OK);
+    EXPECT_EQ(Log().calls, (std::vector<std::string>{"Cache 3 1", "Update"}));
+    Log().calls.clear();
+    EXPECT_EQ(obj->CacheAspect(DVASPECT_CONTENT, 0), S_OK);
+    EXPECT_TRUE(Log().calls.empty());
+    EXPECT_TRUE(obj->IsAspectCached(DVASPECT_CONTENT));
+    // Back and forth: the icon stays cached once.
+    EXPECT_EQ(obj->SetAspect(DVASPECT_CONTENT, 0), S_OK);
+    EXPECT_EQ(obj->SetAspect(DVASPECT_ICON, 0), S_OK);
+    auto* server = static_cast<oletest::ServerObject*>(obj->m_pOleObject);
+    EXPECT_EQ(std::count_if(server->cache.begin(), server->cache.end(),
+                            [](const STATDATA& sd) { return sd.formatetc.dwAspect == 4; }),
+              1);
 
     // Converted to another class of the same server: stored as that class,
     // closed, loaded again and run.
@@ -228,6 +257,11 @@ TEST_F(Ops, ANewExtentRepaintsTheOldAreaAndTheNew) {
     EXPECT_EQ(obj->GetLatestSize(), S_OK);
     EXPECT_TRUE(host.areas.empty());
     EXPECT_EQ(obj->m_size.cx, 192);
+    // A view that tells its own extent wins over the object's.
+    Log().viewExtent = {1270, 2540};
+    EXPECT_EQ(obj->GetLatestSize(), S_OK);
+    EXPECT_EQ(obj->m_size.cx, 48);
+    EXPECT_EQ(obj->m_size.cy, 96);
     doc->m_pNotify = &notify;
 }
 

@@ -196,7 +196,7 @@ TEST_F(Dialogs, ConvertResultIsApplied) {
     OleClientObj* obj = Insert(doc, oletest::kServerClass, 0);
     ASSERT_EQ(obj->m_status, S_OK);
     RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{5EB0F00D-0001-0002-8001-020304050607}", REG_SZ,
-                "Test Server Sheet", 17);
+                "Registered Sheet", 16);
     const CLSID other = {0x5EB0F00D, 0x0009, 0x0002, {0x80, 1, 2, 3, 4, 5, 6, 7}};
     DWORD cookie = 0;
     CoRegisterClassObject(other, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
@@ -210,7 +210,9 @@ TEST_F(Dialogs, ConvertResultIsApplied) {
         auto* cv = static_cast<OLEUICONVERT*>(rec);
         EXPECT_STREQ(cv->lpszCaption, "Convert...");
         EXPECT_TRUE(cv->clsid == oletest::kServerClass);
+        // What the object's storage recorded, not the registration's.
         EXPECT_STREQ(cv->lpszUserType, "Test Server Sheet");
+        EXPECT_EQ(cv->wFormat, CF_TEXT);
         EXPECT_EQ(cv->hWndOwner, docWnd);
         EXPECT_FALSE(cv->fIsLinkedObject);
         cv->clsidNew = other;
@@ -225,6 +227,19 @@ TEST_F(Dialogs, ConvertResultIsApplied) {
     EXPECT_TRUE(stored == other);
     ASSERT_NE(obj->m_pOleObject, nullptr);
     EXPECT_EQ(obj->m_aspect, DWORD(DVASPECT_ICON));
+
+    // Without a record in the storage, the registration names the type.
+    obj->m_pStorage->DestroyElement("\1CompObj");
+    RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{5EB0F00D-0009-0002-8001-020304050607}", REG_SZ,
+                "Registered Sheet", 16);
+    ole2uitest::AnswerDialog([&](const char*, void* rec) -> UINT {
+        auto* cv = static_cast<OLEUICONVERT*>(rec);
+        EXPECT_STREQ(cv->lpszUserType, "Registered Sheet");
+        EXPECT_EQ(cv->wFormat, 0);
+        return OLEUI_CANCEL;
+    });
+    ConvertDialog again(obj);
+    EXPECT_FALSE(again.m_ok);
 }
 
 } // namespace

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <ole2.h>
+#include <ole2/regdb.h>
 #include <ole2ui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +32,9 @@ struct ServerLog {
     IOleInPlaceObject* inPlace = nullptr; // what the objects answer for in-place work
     bool isLink = false;                  // the objects answer IOleLink
     std::string picture;                  // offered as CF_METAFILEPICT when not empty
+    SIZEL viewExtent = {0, 0};            // answered through IViewObject2 when set
+    bool noFiles = false;                 // the objects answer no IPersistFile
+    std::string package;                  // offered as "Package" when not empty
 };
 inline ServerLog& Log() {
     static ServerLog log;
@@ -49,10 +55,59 @@ inline HRESULT ReadContents(LPSTORAGE stg, const char* name, std::string& out, D
     return S_OK;
 }
 
+// An enumerator over a fixed list (of formats, of cache entries).
+template <class Enum, class Item, const IID& kIid> class ListEnum final : public Enum {
+public:
+    explicit ListEnum(std::vector<Item> list) : m_list(std::move(list)) {}
+    HRESULT QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == kIid) {
+            *ppv = this;
+            ++m_refs;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    DWORD AddRef() override { return ++m_refs; }
+    DWORD Release() override {
+        DWORD r = --m_refs;
+        if (!r) delete this;
+        return r;
+    }
+    HRESULT Next(DWORD celt, Item* out, DWORD* fetched) override {
+        DWORD n = 0;
+        while (n < celt && m_at < m_list.size())
+            out[n++] = m_list[m_at++];
+        if (fetched) *fetched = n;
+        return n == celt ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(DWORD n) override {
+        m_at += n;
+        return m_at <= m_list.size() ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+        m_at = 0;
+        return S_OK;
+    }
+    HRESULT Clone(Enum** out) override {
+        *out = new ListEnum(m_list);
+        return S_OK;
+    }
+
+private:
+    DWORD m_refs = 1;
+    size_t m_at = 0;
+    std::vector<Item> m_list;
+};
+using FormatList = ListEnum<IEnumFORMATETC, FORMATETC, IID_IEnumFORMATETC>;
+using CacheList = ListEnum<IEnumSTATDATA, STATDATA, IID_IEnumSTATDATA>;
+
 class ServerObject final : public IOleObject,
                            public IPersistStorage,
                            public IDataObject,
-                           public IViewObject,
+                           public IViewObject2,
+                           public IPersistFile,
+                           public IOleItemContainer,
                            public IRunnableObject,
                            public IOleLink {
 public:
@@ -62,7 +117,14 @@ public:
     LPADVISESINK sink = nullptr, viewSink = nullptr;
 
     ServerObject() { ++Log().live; }
-    ~ServerObject() { --Log().live; }
+    ~ServerObject() {
+        --Log().live;
+        if (doc) {
+            auto& list = doc->items;
+            list.erase(std::remove(list.begin(), list.end(), this), list.end());
+            doc->Release();
+        }
+    }
     void Note(const std::string& s) { Log().calls.push_back(s); }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -72,8 +134,18 @@ public:
             *ppv = static_cast<IPersistStorage*>(this);
         else if (riid == IID_IDataObject)
             *ppv = static_cast<IDataObject*>(this);
+        else if (riid == IID_IPersistFile && !Log().noFiles)
+            *ppv = static_cast<IPersistFile*>(this);
+        else if ((riid == IID_IOleItemContainer || riid == IID_IOleContainer ||
+                  riid == IID_IParseDisplayName) &&
+                 !file.empty())
+            *ppv = static_cast<IOleItemContainer*>(this);
         else if (riid == IID_IViewObject)
             *ppv = static_cast<IViewObject*>(this);
+        else if (riid == IID_IViewObject2 && Log().viewExtent.cx)
+            *ppv = static_cast<IViewObject2*>(this);
+        else if (riid == IID_IOleCache)
+            *ppv = static_cast<IOleCache*>(&cachePart);
         else if (riid == IID_IRunnableObject)
             *ppv = static_cast<IRunnableObject*>(this);
         else if (riid == IID_IOleLink && Log().isLink)
@@ -221,14 +293,172 @@ public:
     HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
     HRESULT HandsOffStorage() override { return S_OK; }
 
-    // IDataObject: takes CF_TEXT
-    static bool Picture(LPFORMATETC fe) {
-        return !Log().picture.empty() && fe->cfFormat == CF_METAFILEPICT &&
+    // IPersistFile: a document is a text file, its text the object's.
+    std::string file;
+    HRESULT Load(LPCSTR name, DWORD) override {
+        Note(std::string("Load ") + name);
+        OFSTRUCT of;
+        HFILE hf = OpenFile(name, &of, OF_READ);
+        if (hf == HFILE_ERROR) return STG_E_FILENOTFOUND;
+        text.clear();
+        char buf[256];
+        UINT got;
+        while ((got = _lread(hf, buf, sizeof buf)) > 0 && got != UINT(HFILE_ERROR))
+            text.append(buf, got);
+        _lclose(hf);
+        file = name;
+        return S_OK;
+    }
+    HRESULT Save(LPCSTR name, BOOL remember) override {
+        Note(std::string("Save ") + (name ? name : "(own)") + " " + std::to_string(remember));
+        std::string to = name ? name : file;
+        OFSTRUCT of;
+        HFILE hf = OpenFile(to.c_str(), &of, OF_CREATE | OF_WRITE);
+        if (hf == HFILE_ERROR) return STG_E_CANTSAVE;
+        _lwrite(hf, text.data(), UINT(text.size()));
+        _lclose(hf);
+        if (remember) file = to;
+        return S_OK;
+    }
+    HRESULT SaveCompleted(LPCSTR) override { return S_OK; }
+    HRESULT GetCurFile(LPSTR* out) override {
+        *out = OleStdCopyString(const_cast<LPSTR>(file.c_str()), nullptr);
+        return file.empty() ? S_FALSE : S_OK;
+    }
+
+    // IOleItemContainer: a document's items are its lines "name=value".
+    ServerObject* doc = nullptr; // the document of an item
+    std::string item;
+    std::vector<ServerObject*> items; // the document's items handed out
+    DWORD rotCookie = 0;
+    bool Value(const std::string& name, std::string* value = nullptr, size_t* at = nullptr) {
+        size_t pos = 0;
+        while (pos < text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(pos, end - pos);
+            if (line.compare(0, name.size() + 1, name + "=") == 0) {
+                if (value) *value = line.substr(name.size() + 1);
+                if (at) *at = pos;
+                return true;
+            }
+            pos = end + 1;
+        }
+        return false;
+    }
+    HRESULT ParseDisplayName(LPBC, LPSTR, DWORD*, LPMONIKER* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT EnumObjects(DWORD, LPENUMUNKNOWN* out) override {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT LockContainer(BOOL) override { return S_OK; }
+    HRESULT GetObject(LPSTR name, DWORD, LPBC, REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        std::string value;
+        if (!Value(name, &value)) return MK_E_NOOBJECT;
+        Note(std::string("GetObject ") + name);
+        auto* obj = new ServerObject;
+        obj->doc = this;
+        AddRef();
+        obj->item = name;
+        obj->text = value;
+        items.push_back(obj);
+        HRESULT hr = obj->QueryInterface(riid, ppv);
+        obj->Release();
+        return hr;
+    }
+    HRESULT GetObjectStorage(LPSTR, LPBC, REFIID, void** ppv) override {
+        *ppv = nullptr;
+        return MK_E_NOSTORAGE;
+    }
+    HRESULT IsRunning(LPSTR name) override { return Value(name) ? S_OK : MK_E_NOOBJECT; }
+
+    // As the user edits a document open in the server: the item changes,
+    // the document is saved, and the items handed out tell their sinks.
+    void SetItem(const std::string& name, const std::string& value) {
+        size_t at = 0;
+        if (Value(name, nullptr, &at)) {
+            size_t end = text.find('\n', at);
+            text.replace(at, end == std::string::npos ? std::string::npos : end - at,
+                         name + "=" + value);
+        } else {
+            text += name + "=" + value + "\n";
+        }
+        Save(static_cast<LPCSTR>(nullptr), FALSE);
+        // The table learns of the change (finer than the file's own time).
+        if (rotCookie) {
+            auto t = std::chrono::system_clock::now().time_since_epoch();
+            uint64_t ticks =
+                uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t).count()) / 100;
+            FILETIME ft = {DWORD(ticks), DWORD(ticks >> 32)};
+            LPRUNNINGOBJECTTABLE rot = nullptr;
+            GetRunningObjectTable(0, &rot);
+            rot->NoteChangeTime(rotCookie, &ft);
+        }
+        std::vector<ServerObject*> now = items;
+        for (ServerObject* i : now)
+            if (i->item == name) {
+                i->text = value;
+                if (i->viewSink) i->viewSink->OnViewChange(DVASPECT_CONTENT, -1);
+                if (i->sink) i->sink->OnSave();
+            }
+    }
+    // A document the user opened in the server: running, so links find it.
+    static ServerObject* OpenDocument(const std::string& path) {
+        auto* d = new ServerObject;
+        if (FAILED(d->Load(path.c_str(), 0))) {
+            d->Release();
+            return nullptr;
+        }
+        LPMONIKER mk = nullptr;
+        CreateFileMoniker(path.c_str(), &mk);
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        GetRunningObjectTable(0, &rot);
+        rot->Register(0, static_cast<IOleObject*>(d), mk, &d->rotCookie);
+        mk->Release();
+        return d;
+    }
+    void CloseDocument() {
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        GetRunningObjectTable(0, &rot);
+        if (rotCookie) rot->Revoke(rotCookie);
+        rotCookie = 0;
+        Release();
+    }
+
+    // IDataObject: takes CF_TEXT.  Documents and their items show their text.
+    std::string PictureBytes() {
+        return !item.empty() || !file.empty() ? "PIC " + text : Log().picture;
+    }
+    bool Picture(LPFORMATETC fe) {
+        return !PictureBytes().empty() && fe->cfFormat == CF_METAFILEPICT &&
                (fe->tymed & TYMED_MFPICT);
     }
+    static CLIPFORMAT PackageFormat() { return CLIPFORMAT(RegisterClipboardFormat("Package")); }
     HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Log().package.empty() && fe->cfFormat == PackageFormat() &&
+            (fe->tymed & TYMED_HGLOBAL)) {
+            const std::string& p = Log().package;
+            m->tymed = TYMED_HGLOBAL;
+            m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(p.size()));
+            std::memcpy(GlobalLock(m->hGlobal), p.data(), p.size());
+            GlobalUnlock(m->hGlobal);
+            m->pUnkForRelease = nullptr;
+            return S_OK;
+        }
+        if (fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL)) {
+            m->tymed = TYMED_HGLOBAL;
+            m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(text.size() + 1));
+            std::memcpy(GlobalLock(m->hGlobal), text.c_str(), text.size() + 1);
+            GlobalUnlock(m->hGlobal);
+            m->pUnkForRelease = nullptr;
+            return S_OK;
+        }
         if (!Picture(fe)) return DV_E_FORMATETC;
-        const std::string& pic = Log().picture;
+        const std::string pic = PictureBytes();
         m->tymed = TYMED_MFPICT;
         m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(pic.size()));
         std::memcpy(GlobalLock(m->hGlobal), pic.data(), pic.size());
@@ -237,7 +467,11 @@ public:
         return S_OK;
     }
     HRESULT GetDataHere(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
-    HRESULT QueryGetData(LPFORMATETC fe) override { return Picture(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override {
+        return Picture(fe) || (fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL))
+                   ? S_OK
+                   : DV_E_FORMATETC;
+    }
     HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
     HRESULT SetData(LPFORMATETC fe, LPSTGMEDIUM m, BOOL release) override {
         if (fe->cfFormat != CF_TEXT || m->tymed != TYMED_HGLOBAL) return DV_E_FORMATETC;
@@ -248,9 +482,14 @@ public:
         if (release) GlobalFree(m->hGlobal);
         return S_OK;
     }
-    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
-        *out = nullptr;
-        return E_NOTIMPL;
+    HRESULT EnumFormatEtc(DWORD dir, IEnumFORMATETC** out) override {
+        std::vector<FORMATETC> list = {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}};
+        if (dir == DATADIR_GET && !Log().package.empty())
+            list.push_back({PackageFormat(), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
+        if (dir == DATADIR_GET && !PictureBytes().empty())
+            list.push_back({CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT});
+        *out = new FormatList(list);
+        return S_OK;
     }
     HRESULT DAdvise(FORMATETC*, DWORD, LPADVISESINK, DWORD*) override { return E_NOTIMPL; }
     HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
@@ -277,6 +516,55 @@ public:
         return S_OK;
     }
     HRESULT GetAdvise(DWORD*, DWORD*, LPADVISESINK*) override { return E_NOTIMPL; }
+    HRESULT GetExtent(DWORD, LONG, DVTARGETDEVICE*, LPSIZEL s) override {
+        *s = Log().viewExtent;
+        return S_OK;
+    }
+
+    // IOleCache (apart: its SetData is not the data object's): the entries
+    // asked for, one per format and aspect.
+    std::vector<STATDATA> cache;
+    struct CachePart final : IOleCache {
+        ServerObject* o;
+        DWORD nextConn = 1;
+        explicit CachePart(ServerObject* owner) : o(owner) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override {
+            return o->QueryInterface(riid, ppv);
+        }
+        DWORD AddRef() override { return o->AddRef(); }
+        DWORD Release() override { return o->Release(); }
+        HRESULT Cache(LPFORMATETC fe, DWORD advf, DWORD* conn) override {
+            for (const STATDATA& sd : o->cache)
+                if (sd.formatetc.cfFormat == fe->cfFormat &&
+                    sd.formatetc.dwAspect == fe->dwAspect) {
+                    *conn = sd.dwConnection;
+                    return CACHE_S_SAMECACHE;
+                }
+            o->Note("Cache " + std::to_string(fe->cfFormat) + " " + std::to_string(fe->dwAspect));
+            *conn = nextConn++;
+            o->cache.push_back({*fe, advf, nullptr, *conn});
+            return S_OK;
+        }
+        HRESULT Uncache(DWORD conn) override {
+            for (auto it = o->cache.begin(); it != o->cache.end(); ++it)
+                if (it->dwConnection == conn) {
+                    o->cache.erase(it);
+                    return S_OK;
+                }
+            return OLE_E_NOCONNECTION;
+        }
+        HRESULT EnumCache(IEnumSTATDATA** out) override {
+            *out = new CacheList(o->cache);
+            return S_OK;
+        }
+        HRESULT InitCache(LPDATAOBJECT) override { return E_NOTIMPL; }
+        HRESULT SetData(LPFORMATETC fe, STGMEDIUM* m, BOOL) override {
+            o->Note("SetData cache " + std::to_string(fe->dwAspect) + " " +
+                    std::string(static_cast<const char*>(GlobalLock(m->hGlobal)) + 8));
+            GlobalUnlock(m->hGlobal);
+            return S_OK;
+        }
+    } cachePart{this};
 
     // IRunnableObject
     HRESULT GetRunningClass(LPCLSID c) override {
@@ -350,20 +638,35 @@ public:
     }
     HRESULT LockServer(BOOL) override { return S_OK; }
 
-    // Registers the class for the test; the reset forgets it.
+    // Registers the class and its documents' extension, ".TSD", for the
+    // test; the reset forgets them.
     void Register() {
         Log() = ServerLog();
         DWORD cookie = 0;
         CoRegisterClassObject(kServerClass, this, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                               &cookie);
+        RegSetValue(HKEY_CLASSES_ROOT, ".tsd", REG_SZ, "TestServer.Sheet", 16);
+        RegSetValue(HKEY_CLASSES_ROOT, "TestServer.Sheet\\CLSID", REG_SZ,
+                    "{5EB0F00D-0001-0002-8001-020304050607}", 38);
     }
 };
 
 // Data that offers an object of the server as "Embed Source".
 class EmbedSource final : public IDataObject {
 public:
-    explicit EmbedSource(std::string text) : m_text(std::move(text)) {}
+    // With a moniker, the source also offers itself as "Link Source".
+    explicit EmbedSource(std::string text, LPMONIKER link = nullptr)
+        : m_text(std::move(text)), m_link(link) {
+        if (m_link) m_link->AddRef();
+    }
+    ~EmbedSource() {
+        if (m_link) m_link->Release();
+    }
     LONG refs = 1;
+    bool Linkable(LPFORMATETC fe) {
+        return m_link && fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Link Source")) &&
+               (fe->tymed & TYMED_ISTREAM);
+    }
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IUnknown || riid == IID_IDataObject) {
             *ppv = this;
@@ -379,7 +682,20 @@ public:
         return fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Embed Source")) &&
                (fe->tymed & TYMED_ISTORAGE);
     }
-    HRESULT GetData(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
+    HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
+        if (!Linkable(fe)) return DV_E_FORMATETC;
+        LPSTREAM s = nullptr;
+        CreateStreamOnHGlobal(0, TRUE, &s);
+        IPersistStream* ps = nullptr;
+        m_link->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&ps));
+        OleSaveToStream(ps, s);
+        ps->Release();
+        WriteClassStm(s, kServerClass);
+        m->tymed = TYMED_ISTREAM;
+        m->pstm = s;
+        m->pUnkForRelease = nullptr;
+        return S_OK;
+    }
     HRESULT GetDataHere(LPFORMATETC fe, LPSTGMEDIUM m) override {
         if (!Offered(fe) || m->tymed != TYMED_ISTORAGE) return DV_E_FORMATETC;
         WriteClassStg(m->pstg, kServerClass);
@@ -392,7 +708,9 @@ public:
         s->Release();
         return S_OK;
     }
-    HRESULT QueryGetData(LPFORMATETC fe) override { return Offered(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override {
+        return Offered(fe) || Linkable(fe) ? S_OK : DV_E_FORMATETC;
+    }
     HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
     HRESULT SetData(LPFORMATETC, LPSTGMEDIUM, BOOL) override { return E_NOTIMPL; }
     HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
@@ -405,6 +723,7 @@ public:
 
 private:
     std::string m_text;
+    LPMONIKER m_link;
 };
 
 } // namespace oletest

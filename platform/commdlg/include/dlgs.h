@@ -26,3 +26,6 @@
 #define edt1 0x0480 /* file name; from page */
 #define edt2 0x0481 /* to page */
 #define edt3 0x0482 /* copies */
+
+/* The library's own template of the open and save dialogs. */
+#define FILEOPENORD 1536

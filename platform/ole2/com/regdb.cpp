@@ -2,8 +2,10 @@
 // each with one text value.
 #include <ole2/regdb.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include "../storage/stgobj.h"
 #include "olestate.h"
 
 using ole2::detail::S;
@@ -106,3 +108,62 @@ LONG RegQueryValue(HKEY hkey, LPCSTR lpszSubKey, LPSTR lpszValue, LONG* lpcb) {
 }
 
 } // extern "C"
+
+// Class identifiers as the registration database writes them.
+extern "C" HRESULT StringFromCLSID(REFCLSID rclsid, LPSTR* lplpsz) {
+    if (!lplpsz) return E_INVALIDARG;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                  unsigned(rclsid.Data1), rclsid.Data2, rclsid.Data3, rclsid.Data4[0],
+                  rclsid.Data4[1], rclsid.Data4[2], rclsid.Data4[3], rclsid.Data4[4],
+                  rclsid.Data4[5], rclsid.Data4[6], rclsid.Data4[7]);
+    *lplpsz = ole2::TaskString(buf);
+    return *lplpsz ? S_OK : E_OUTOFMEMORY;
+}
+
+extern "C" HRESULT CLSIDFromString(LPCSTR lpsz, LPCLSID pclsid) {
+    if (!lpsz || !pclsid) return E_INVALIDARG;
+    *pclsid = CLSID_NULL;
+    // {8-4-4-4-12} hexadecimal digits, nothing else.
+    static const char shape[] = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+    if (std::strlen(lpsz) != sizeof shape - 1) return CO_E_CLASSSTRING;
+    BYTE digits[16];
+    int n = 0;
+    for (size_t i = 0; shape[i]; ++i) {
+        char c = lpsz[i];
+        if (shape[i] != 'x') {
+            if (c != shape[i]) return CO_E_CLASSSTRING;
+            continue;
+        }
+        int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (v < 0) return CO_E_CLASSSTRING;
+        digits[n / 2] = BYTE(n % 2 ? digits[n / 2] << 4 | v : v);
+        ++n;
+    }
+    CLSID c;
+    c.Data1 = DWORD(digits[0]) << 24 | DWORD(digits[1]) << 16 | DWORD(digits[2]) << 8 | digits[3];
+    c.Data2 = WORD(digits[4] << 8 | digits[5]);
+    c.Data3 = WORD(digits[6] << 8 | digits[7]);
+    std::memcpy(c.Data4, digits + 8, 8);
+    *pclsid = c;
+    return S_OK;
+}
+
+namespace ole2::detail {
+
+std::string ClassKey(REFCLSID rclsid) {
+    char* s = nullptr;
+    if (FAILED(StringFromCLSID(rclsid, &s))) return {};
+    std::string key = std::string("CLSID\\") + s;
+    IMalloc* m = nullptr;
+    if (SUCCEEDED(CoGetMalloc(MEMCTX_TASK, &m))) {
+        m->Free(s);
+        m->Release();
+    }
+    return key;
+}
+
+} // namespace ole2::detail

@@ -1,8 +1,10 @@
-// What the stand-in's monikers share: they name something by a text, bind
-// to nothing, and compare and hash by that text without regard to case.
+// What the stand-in's monikers share: they are named by a display text,
+// compare and hash by it without regard to case, and find what runs in the
+// running object table.  And the byte helpers of their stream formats.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "../storage/stgobj.h"
 
@@ -14,70 +16,32 @@ public:
     NameMoniker(DWORD classId, DWORD system) : m_classId(classId), m_system(system) {}
     virtual ~NameMoniker() = default;
 
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IMoniker || riid == IID_IPersist ||
-            riid == IID_IPersistStream) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
     DWORD AddRef() override { return ++m_refs; }
     DWORD Release() override {
         DWORD r = --m_refs;
         if (!r) delete this;
         return r;
     }
-    HRESULT GetClassID(LPCLSID id) override {
-        if (!id) return E_INVALIDARG;
-        *id = {m_classId, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-        return S_OK;
-    }
+    HRESULT GetClassID(LPCLSID id) override;
     HRESULT IsDirty() override { return S_FALSE; }
-    HRESULT Load(LPSTREAM) override { return E_NOTIMPL; }
-    HRESULT Save(LPSTREAM, BOOL) override { return E_NOTIMPL; }
-    HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
     HRESULT BindToObject(LPBC, IMoniker*, REFIID, void** ppv) override { return Fail(ppv); }
     HRESULT BindToStorage(LPBC, IMoniker*, REFIID, void** ppv) override { return Fail(ppv); }
-    HRESULT Reduce(LPBC, DWORD, IMoniker**, IMoniker** out) override {
-        if (!out) return E_INVALIDARG;
-        AddRef();
-        *out = this;
-        return S_OK;
-    }
-    HRESULT ComposeWith(IMoniker*, BOOL, IMoniker** out) override { return Fail(out); }
+    HRESULT Reduce(LPBC, DWORD, IMoniker**, IMoniker** out) override;
+    HRESULT ComposeWith(IMoniker* right, BOOL onlyIfNotGeneric, IMoniker** out) override;
     HRESULT Enum(BOOL, IEnumMoniker** out) override {
         if (out) *out = nullptr;
         return S_OK;
     }
-    HRESULT IsEqual(IMoniker* other) override {
-        char* name = nullptr;
-        if (!other || FAILED(other->GetDisplayName(nullptr, nullptr, &name))) return S_FALSE;
-        bool same = lstrcmpi(name, Text().c_str()) == 0;
-        Free(name);
-        return same ? S_OK : S_FALSE;
-    }
-    HRESULT Hash(DWORD* h) override {
-        if (!h) return E_INVALIDARG;
-        DWORD v = 0;
-        for (char c : Text())
-            v = v * 31 + DWORD(c >= 'a' && c <= 'z' ? c - 32 : c);
-        *h = v;
-        return S_OK;
-    }
-    HRESULT IsRunning(LPBC, IMoniker*, IMoniker*) override { return S_FALSE; }
-    HRESULT GetTimeOfLastChange(LPBC, IMoniker*, FILETIME*) override { return E_NOTIMPL; }
+    HRESULT IsEqual(IMoniker* other) override;
+    HRESULT Hash(DWORD* h) override;
+    HRESULT IsRunning(LPBC pbc, IMoniker* left, IMoniker* newly) override;
+    HRESULT GetTimeOfLastChange(LPBC, IMoniker*, FILETIME*) override { return MK_E_UNAVAILABLE; }
     HRESULT Inverse(IMoniker** out) override { return Fail(out); }
     HRESULT CommonPrefixWith(IMoniker*, IMoniker** out) override { return Fail(out); }
     HRESULT RelativePathTo(IMoniker*, IMoniker** out) override { return Fail(out); }
-    HRESULT GetDisplayName(LPBC, IMoniker*, char** out) override {
-        if (!out) return E_INVALIDARG;
-        *out = ole2::TaskString(Text());
-        return *out ? S_OK : E_OUTOFMEMORY;
-    }
+    HRESULT GetDisplayName(LPBC, IMoniker*, char** out) override;
     HRESULT ParseDisplayName(LPBC, IMoniker*, char*, DWORD*, IMoniker** out) override {
         return Fail(out);
     }
@@ -86,24 +50,40 @@ public:
         return S_OK;
     }
 
-protected:
     // The display name.
     virtual std::string Text() = 0;
+
+protected:
+    // What the running object table has under this moniker, as riid.
+    HRESULT FromTable(REFIID riid, void** ppv);
     template <class T> static HRESULT Fail(T** out) {
         if (out) *out = nullptr;
         return E_NOTIMPL;
     }
-    static void Free(char* p) {
-        IMalloc* m = nullptr;
-        if (p && SUCCEEDED(CoGetMalloc(MEMCTX_TASK, &m))) {
-            m->Free(p);
-            m->Release();
-        }
-    }
+    static void Free(char* p);
 
 private:
     DWORD m_refs = 1;
     DWORD m_classId, m_system;
 };
+
+// Monikers of the system's classes; an empty one of a class to Load.
+IMoniker* NewFileMoniker(const std::string& path);
+IMoniker* NewItemMoniker(const std::string& delim, const std::string& item);
+IPersistStream* NewEmptyMoniker(REFCLSID clsid);
+
+// Little-endian fields and counted texts (length with the NUL) on streams.
+namespace stm {
+HRESULT Put(LPSTREAM s, const void* p, DWORD n);
+HRESULT Get(LPSTREAM s, void* p, DWORD n);
+HRESULT PutWord(LPSTREAM s, WORD v);
+HRESULT PutDword(LPSTREAM s, DWORD v);
+HRESULT GetWord(LPSTREAM s, WORD& v);
+HRESULT GetDword(LPSTREAM s, DWORD& v);
+HRESULT PutText(LPSTREAM s, const std::string& t);
+// A counted text of at most max bytes.
+HRESULT GetText(LPSTREAM s, std::string& t, DWORD max = 0x8000);
+HRESULT Skip(LPSTREAM s, DWORD n);
+} // namespace stm
 
 } // namespace ole2

@@ -9,11 +9,15 @@
 #include <ole2.h>
 #include <ole2/regdb.h>
 
+#include "linkobj.h"
+#include "presstream.h"
+
 namespace {
 
 constexpr DWORD kFormatLinked = 1, kFormatEmbedded = 2, kFormatStatic = 5;
 constexpr DWORD kMaxName = 256; // names longer than this are no OLE 1 names
 constexpr DWORD kPiece = 16384; // native data moves in pieces, never trusted whole
+constexpr DWORD kMaxPicture = 0x1000000;
 
 struct Reader {
     LPOLESTREAM stream;
@@ -63,6 +67,98 @@ bool ParseClsid(const char* s, CLSID& c) {
     return true;
 }
 
+// The class registered for an OLE 1 class name, or null.
+CLSID ClassOf(const std::string& cls) {
+    char value[64] = "";
+    LONG cb = sizeof value;
+    CLSID clsid = CLSID_NULL;
+    if (RegQueryValue(HKEY_CLASSES_ROOT, (cls + "\\CLSID").c_str(), value, &cb) != ERROR_SUCCESS ||
+        !ParseClsid(value, clsid))
+        return CLSID_NULL;
+    return clsid;
+}
+
+// A standard presentation after its header: the picture's class name, its
+// size in HIMETRIC and its bytes.  Only metafile pictures are kept.
+HRESULT ReadPicture(Reader& r, std::string& picture, SIZEL& extent, bool& keep) {
+    std::string cls;
+    DWORD width, height, size;
+    HRESULT hr = r.Name(cls);
+    if (FAILED(hr)) return hr;
+    if (!r.Long(width) || !r.Long(height) || !r.Long(size)) return CONVERT10_E_OLESTREAM_GET;
+    if (size > kMaxPicture) return CONVERT10_E_OLESTREAM_FMT;
+    keep = cls == "METAFILEPICT";
+    picture.clear();
+    std::vector<char> buf(size < kPiece ? size : kPiece);
+    for (DWORD left = size; left;) {
+        DWORD piece = left < kPiece ? left : kPiece;
+        if (!r.Get(buf.data(), piece)) return CONVERT10_E_OLESTREAM_GET;
+        if (keep) picture.append(buf.data(), piece);
+        left -= piece;
+    }
+    extent = {LONG(width), LONG(height) < 0 ? -LONG(height) : LONG(height)};
+    return S_OK;
+}
+
+// The presentation that follows an object: none (format 0), a standard
+// one (5), or another kind that is passed over as none.
+bool ReadPresentation(Reader& r, std::string& picture, SIZEL& extent) {
+    DWORD version, format;
+    if (!r.Long(version) || !r.Long(format) || format != kFormatStatic) return false;
+    bool keep = false;
+    return SUCCEEDED(ReadPicture(r, picture, extent, keep)) && keep;
+}
+
+// A static picture: its presentation is the whole object.
+HRESULT ConvertStatic(Reader& r, LPSTORAGE stg) {
+    std::string picture;
+    SIZEL extent;
+    bool keep = false;
+    HRESULT hr = ReadPicture(r, picture, extent, keep);
+    if (FAILED(hr)) return hr;
+    if (!keep) return CONVERT10_E_OLESTREAM_BITMAP_TO_DIB;
+    hr = WriteClassStg(stg, CLSID_StaticMetafile);
+    if (SUCCEEDED(hr))
+        hr =
+            ole2::detail::WritePresentation(stg, "\2OlePres000", DVASPECT_CONTENT, extent, picture);
+    return FAILED(hr) ? hr : S_OK;
+}
+
+// A link: the file (topic) and the item inside it, the network name and
+// the update option, then its presentation.
+HRESULT ConvertLink(Reader& r, LPSTORAGE stg) {
+    std::string cls, topic, item, network;
+    HRESULT hr = r.Name(cls);
+    if (SUCCEEDED(hr)) hr = r.Name(topic);
+    if (SUCCEEDED(hr)) hr = r.Name(item);
+    if (SUCCEEDED(hr)) hr = r.Name(network);
+    if (FAILED(hr)) return hr;
+    DWORD reserved, option;
+    if (!r.Long(reserved) || !r.Long(option)) return CONVERT10_E_OLESTREAM_GET;
+    if (topic.empty()) return CONVERT10_E_OLESTREAM_FMT;
+    LPMONIKER mk = nullptr;
+    hr = CreateFileMoniker(topic.c_str(), &mk);
+    if (SUCCEEDED(hr) && !item.empty()) {
+        LPMONIKER part = nullptr, both = nullptr;
+        hr = CreateItemMoniker("!", item.c_str(), &part);
+        if (SUCCEEDED(hr)) hr = CreateGenericComposite(mk, part, &both);
+        if (part) part->Release();
+        mk->Release();
+        mk = SUCCEEDED(hr) ? both : nullptr;
+    }
+    if (FAILED(hr)) return hr;
+    std::string picture;
+    SIZEL extent = {0, 0};
+    bool has = ReadPresentation(r, picture, extent);
+    // OLE 1 updated on save or always; on call (3) is manual.
+    DWORD update = option == 3 ? OLEUPDATE_ONCALL : OLEUPDATE_ALWAYS;
+    hr = ole2::detail::WriteConvertedLink(stg, mk, ClassOf(cls), update, has ? &picture : nullptr,
+                                          extent);
+    mk->Release();
+    if (FAILED(hr)) return hr;
+    return has ? S_OK : CONVERT10_S_NO_PRESENTATION;
+}
+
 } // namespace
 
 extern "C" {
@@ -74,7 +170,8 @@ HRESULT OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream, LPSTORAGE pstg,
     Reader r = {lpolestream};
     DWORD version, format;
     if (!r.Long(version) || !r.Long(format)) return CONVERT10_E_OLESTREAM_GET;
-    if (format == kFormatLinked || format == kFormatStatic) return CONVERT10_E_OLESTREAM_FMT;
+    if (format == kFormatStatic) return ConvertStatic(r, pstg);
+    if (format == kFormatLinked) return ConvertLink(r, pstg);
     if (format != kFormatEmbedded) return CONVERT10_E_OLESTREAM_FMT;
     std::string cls, topic, item;
     HRESULT hr = r.Name(cls);
@@ -82,13 +179,8 @@ HRESULT OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream, LPSTORAGE pstg,
     if (SUCCEEDED(hr)) hr = r.Name(item);
     if (FAILED(hr)) return hr;
     if (cls.empty()) return CONVERT10_E_OLESTREAM_FMT;
-
-    char value[64] = "";
-    LONG cb = sizeof value;
-    CLSID clsid;
-    if (RegQueryValue(HKEY_CLASSES_ROOT, (cls + "\\CLSID").c_str(), value, &cb) != ERROR_SUCCESS ||
-        !ParseClsid(value, clsid))
-        return REGDB_E_CLASSNOTREG;
+    CLSID clsid = ClassOf(cls);
+    if (clsid == CLSID_NULL) return REGDB_E_CLASSNOTREG;
 
     DWORD size;
     if (!r.Long(size)) return CONVERT10_E_OLESTREAM_GET;
@@ -108,16 +200,12 @@ HRESULT OleConvertOLESTREAMToIStorage(LPOLESTREAM lpolestream, LPSTORAGE pstg,
     hr = WriteClassStg(pstg, clsid);
     if (FAILED(hr)) return hr;
 
-    // The presentation: none, or one we pass over (the object draws anew).
-    DWORD presVersion, presFormat;
-    if (!r.Long(presVersion) || !r.Long(presFormat) || presFormat == 0)
-        return CONVERT10_S_NO_PRESENTATION;
-    std::string presClass;
-    DWORD width, height, presSize;
-    if (FAILED(r.Name(presClass)) || !r.Long(width) || !r.Long(height) || !r.Long(presSize) ||
-        FAILED(r.Copy(presSize, nullptr)))
-        return CONVERT10_S_NO_PRESENTATION;
-    return S_OK;
+    // The picture the object showed, kept as its presentation.
+    std::string picture;
+    SIZEL extent;
+    if (!ReadPresentation(r, picture, extent)) return CONVERT10_S_NO_PRESENTATION;
+    hr = ole2::detail::WritePresentation(pstg, "\2OlePres000", DVASPECT_CONTENT, extent, picture);
+    return FAILED(hr) ? hr : S_OK;
 }
 
 } // extern "C"

@@ -36,7 +36,8 @@ HRESULT OleSave(LPPERSISTSTORAGE pPS, LPSTORAGE pStg, BOOL fSameAsLoad) {
     HRESULT hr = pPS->GetClassID(&clsid);
     if (SUCCEEDED(hr)) hr = WriteClassStg(pStg, clsid);
     if (FAILED(hr)) return hr;
-    return pPS->Save(pStg, fSameAsLoad);
+    hr = pPS->Save(pStg, fSameAsLoad);
+    return FAILED(hr) ? hr : ole2::detail::RecordFmtUserType(pPS, pStg);
 }
 
 HRESULT OleSetClipboard(LPDATAOBJECT pDataObj) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../storage/stgobj.h"
+#include "presstream.h"
 #include "staticobj.h"
 
 extern "C" const CLSID CLSID_StaticMetafile = {0x00000315, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
@@ -18,6 +19,7 @@ class StaticObject final : public IOleObject,
                            public IViewObject {
 public:
     std::string picture;
+    SIZEL extent = {0, 0};
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (!ppv) return E_INVALIDARG;
@@ -90,7 +92,7 @@ public:
     }
     HRESULT SetExtent(DWORD, LPSIZEL) override { return OLE_E_STATIC; }
     HRESULT GetExtent(DWORD, LPSIZEL s) override {
-        *s = {0, 0};
+        *s = extent;
         return S_OK;
     }
     HRESULT Advise(LPADVISESINK, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
@@ -109,7 +111,9 @@ public:
     }
     HRESULT IsDirty() override { return S_FALSE; }
     HRESULT InitNew(LPSTORAGE) override { return S_OK; }
+    // The public presentation layout; a bare picture as earlier stored.
     HRESULT Load(LPSTORAGE stg) override {
+        if (ole2::detail::ReadPresentation(stg, kPresentation, picture, &extent)) return S_OK;
         LPSTREAM s = nullptr;
         HRESULT hr =
             stg->OpenStream(kPresentation, nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, 0, &s);
@@ -123,14 +127,8 @@ public:
         return S_OK;
     }
     HRESULT Save(LPSTORAGE stg, BOOL) override {
-        LPSTREAM s = nullptr;
-        HRESULT hr = stg->CreateStream(
-            kPresentation, STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, &s);
-        if (FAILED(hr)) return hr;
-        DWORD put = 0;
-        hr = s->Write(picture.data(), DWORD(picture.size()), &put);
-        s->Release();
-        return hr;
+        return ole2::detail::WritePresentation(stg, kPresentation, DVASPECT_CONTENT, extent,
+                                               picture);
     }
     HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
     HRESULT HandsOffStorage() override { return S_OK; }

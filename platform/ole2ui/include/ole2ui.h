@@ -24,10 +24,9 @@ extern "C" {
 /* Shows the object in another aspect: the new aspect replaces the current
  * one (and its cache entry, where the object has a cache); *lpfMustUpdate
  * says whether the object must be run to draw in it. */
-HRESULT OleStdSwitchDisplayAspect(LPOLEOBJECT lpOleObj, DWORD FAR* lpdwCurAspect,
-                                  DWORD dwNewAspect, HGLOBAL hMetaPict, BOOL fDeleteOldAspect,
-                                  BOOL fSetupViewAdvise, LPADVISESINK lpAdviseSink,
-                                  BOOL FAR* lpfMustUpdate);
+HRESULT OleStdSwitchDisplayAspect(LPOLEOBJECT lpOleObj, DWORD FAR* lpdwCurAspect, DWORD dwNewAspect,
+                                  HGLOBAL hMetaPict, BOOL fDeleteOldAspect, BOOL fSetupViewAdvise,
+                                  LPADVISESINK lpAdviseSink, BOOL FAR* lpfMustUpdate);
 }
 
 /* The "Object Descriptor" block: its fixed part, then the two names. */
@@ -53,6 +52,8 @@ HGLOBAL OleStdGetObjectDescriptorData(CLSID clsid, DWORD dwAspect, SIZEL sizel, 
 }
 
 extern "C" {
+/* The length of the file part of the moniker's display name (0: none). */
+DWORD OleStdGetLenFilePrefixOfMoniker(LPMONIKER lpmk);
 /* Makes the object stored in the storage one of the class clsidNew. */
 HRESULT OleStdDoConvert(LPSTORAGE lpStg, REFCLSID rClsidNew);
 }

@@ -221,6 +221,11 @@ void ClearHelpAndBeeps();
 /* Windows made since the last Reset and not yet destroyed. */
 int WindowCount();
 
+/* The file manager drops files at a point of a window's client area: when
+ * the window accepts files, WM_DROPFILES with a new drop handle is posted to
+ * it (the receiver frees it with DragFinish). */
+bool DropFiles(HWND hwnd, POINT pt, const std::vector<std::string>& files);
+
 } // namespace win16test
 
 namespace win16test {

@@ -101,9 +101,9 @@ TEST_F(CommDlg, RefusedRecordsLeaveTheirCodes) {
          CDERR_STRUCTSIZE},
         {"no template",
          [&] {
-             OPENFILENAME o = Ofn(file, 64);
-             o.Flags = 0;
-             return GetSaveFileName(&o);
+             CHOOSEFONT cf{};
+             cf.lStructSize = sizeof cf;
+             return ChooseFont(&cf);
          },
          CDERR_NOTEMPLATE},
         {"missing template",
@@ -492,4 +492,29 @@ TEST_F(FileLists, WhatMustExistIsRefusedAsThePlatformRefusesIt) {
         EXPECT_EQ(ok, c.result != nullptr);
         EXPECT_EQ(file, c.result ? initial + c.result : std::string());
     }
+}
+
+TEST_F(CommDlg, FileDialogWithoutTemplateRunsOnItsOwn) {
+    char file[64] = "";
+    OPENFILENAME o{};
+    o.lStructSize = sizeof o;
+    o.lpstrFilter = "Text (*.*)\0*.*\0Data (*.*)\0*.*\0";
+    o.nFilterIndex = 1;
+    o.lpstrFile = file;
+    o.nMaxFile = sizeof file;
+    o.lpstrTitle = "Export File...";
+    o.Flags = OFN_PATHMUSTEXIST;
+    win16test::ScriptDialog([](HWND dlg) {
+        char caption[32] = "";
+        GetWindowText(dlg, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Export File...");
+        EXPECT_EQ(SendDlgItemMessage(dlg, cmb1, CB_GETCOUNT, 0, 0), 2);
+        SendDlgItemMessage(dlg, cmb1, CB_SETCURSEL, 1, 0);
+        SetDlgItemText(dlg, edt1, "C:\\OUT.TXT");
+        win16test::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_TRUE(GetSaveFileName(&o));
+    EXPECT_STREQ(file, "C:\\OUT.TXT");
+    EXPECT_EQ(o.nFilterIndex, 2u); // the type chosen
+    EXPECT_EQ(commdlgtest::Calls().back().templateName, "#1536");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ole2.h>
 #include <ole2/regdb.h>
+#include <ole2ui.h>
 
 namespace {
 
@@ -93,3 +94,42 @@ TEST(Com, RegistrationDatabase) {
 }
 
 } // namespace
+
+TEST(Com, ClassIdentifiersAsTextAndClassIcons) {
+    const CLSID c = {0x5EB0F00D, 0x0001, 0x0002, {0x80, 1, 2, 3, 4, 5, 6, 0xAB}};
+    LPSTR text = nullptr;
+    ASSERT_EQ(StringFromCLSID(c, &text), S_OK);
+    EXPECT_STREQ(text, "{5EB0F00D-0001-0002-8001-0203040506AB}");
+    CLSID back;
+    EXPECT_EQ(CLSIDFromString(text, &back), S_OK);
+    EXPECT_TRUE(back == c);
+    EXPECT_EQ(CLSIDFromString("{5eb0f00d-0001-0002-8001-0203040506ab}", &back), S_OK);
+    EXPECT_TRUE(back == c);
+    OleStdFreeString(text, nullptr);
+    for (const char* bad :
+         {"", "5EB0F00D-0001-0002-8001-0203040506AB", "{5EB0F00D-0001-0002-8001-0203040506AG}",
+          "{5EB0F00D-0001-0002-8001-0203040506AB}x", "{5EB0F00D+0001}"}) {
+        EXPECT_EQ(CLSIDFromString(bad, &back), CO_E_CLASSSTRING) << bad;
+        EXPECT_TRUE(back == CLSID_NULL) << bad;
+    }
+
+    // The icon is labelled as asked, or with the class's registered type.
+    RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{5EB0F00D-0001-0002-8001-0203040506AB}", REG_SZ, "Sheet",
+                5);
+    struct Case {
+        LPSTR label;
+        BOOL useType;
+        const char* want;
+    } cases[] = {{const_cast<LPSTR>("Mine"), TRUE, "ICONMine"},
+                 {nullptr, TRUE, "ICONSheet"},
+                 {nullptr, FALSE, "ICON"}};
+    for (const Case& k : cases) {
+        HGLOBAL h = OleGetIconOfClass(c, k.label, k.useType);
+        ASSERT_NE(h, 0);
+        auto* p = static_cast<const char*>(GlobalLock(h));
+        EXPECT_EQ(p[0], MM_ANISOTROPIC);
+        EXPECT_STREQ(p + 8, k.want);
+        GlobalUnlock(h);
+        GlobalFree(h);
+    }
+}

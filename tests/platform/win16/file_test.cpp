@@ -54,3 +54,41 @@ TEST(Files, Failures) {
     win16test::Reset();
     EXPECT_EQ(_lclose(f), HFILE_ERROR);
 }
+
+TEST(File, OpenFileOpensCreatesTestsAndDeletes) {
+    win16test::Reset();
+    std::string name = win16test::WindowsDir() + "/OPEN.TXT";
+    OFSTRUCT of;
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, 2);
+    HFILE hf = OpenFile(name.c_str(), &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(hf, HFILE_ERROR);
+    EXPECT_STREQ(of.szPathName, name.c_str());
+    EXPECT_EQ(_lwrite(hf, "abc", 3), 3u);
+    _lclose(hf);
+    EXPECT_NE(OpenFile(name.c_str(), &of, OF_EXIST), HFILE_ERROR);
+    hf = OpenFile(name.c_str(), &of, OF_READ);
+    char buf[8] = "";
+    EXPECT_EQ(_lread(hf, buf, sizeof buf), 3u);
+    _lclose(hf);
+    EXPECT_NE(OpenFile(name.c_str(), &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(OpenFile(name.c_str(), &of, OF_EXIST), HFILE_ERROR);
+}
+
+TEST(File, HugeReadsAndWritesGoInPieces) {
+    win16test::Reset();
+    std::string name = win16test::WindowsDir() + "/BIG.BIN";
+    std::string data(100000, 'x');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7);
+    HFILE hf = _lcreat(name.c_str(), 0);
+    EXPECT_EQ(_hwrite(hf, data.data(), LONG(data.size())), LONG(data.size()));
+    _lclose(hf);
+    std::string back(data.size() + 10, '\0');
+    hf = _lopen(name.c_str(), OF_READ);
+    EXPECT_EQ(_hread(hf, back.data(), LONG(back.size())), LONG(data.size()));
+    _lclose(hf);
+    back.resize(data.size());
+    EXPECT_EQ(back, data);
+    EXPECT_EQ(_hread(HFILE(999), back.data(), 4), HFILE_ERROR);
+}

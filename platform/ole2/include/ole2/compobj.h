@@ -122,5 +122,8 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void FAR* pvReserv
 HRESULT CoRegisterMessageFilter(LPMESSAGEFILTER lpMessageFilter,
                                 LPMESSAGEFILTER FAR* lplpMessageFilter);
 HRESULT CoTreatAsClass(REFCLSID clsidOld, REFCLSID clsidNew);
+/* "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}": task-allocated, and read back. */
+HRESULT StringFromCLSID(REFCLSID rclsid, LPSTR FAR* lplpsz);
+HRESULT CLSIDFromString(LPCSTR lpsz, LPCLSID pclsid);
 HRESULT CoGetTreatAsClass(REFCLSID clsidOld, LPCLSID pclsidNew);
 }

@@ -5,7 +5,7 @@
 #include "dragdrop.h"
 
 extern "C" const IID IID_IOleClientSite, IID_IAdviseSink, IID_IViewObject, IID_IOleCache,
-    IID_IOleInPlaceSite, IID_IOleLink, IID_IPersistFile;
+    IID_IOleInPlaceSite, IID_IOleLink, IID_IPersistFile, IID_IViewObject2, IID_IEnumSTATDATA;
 
 typedef struct tagRECTL {
     LONG left;
@@ -16,9 +16,27 @@ typedef struct tagRECTL {
 typedef RECTL FAR* LPRECTL;
 typedef const RECTL FAR* LPCRECTL;
 
-#ifndef MK_E_CANTOPENFILE
+/* Monikers' results. */
+#define MK_E_CONNECTMANUALLY ((LONG)0x800401E0L)
+#define MK_E_EXCEEDEDDEADLINE ((LONG)0x800401E1L)
+#define MK_E_NEEDGENERIC ((LONG)0x800401E2L)
+#define MK_E_UNAVAILABLE ((LONG)0x800401E3L)
+#define MK_E_SYNTAX ((LONG)0x800401E4L)
+#define MK_E_NOOBJECT ((LONG)0x800401E5L)
+#define MK_E_INVALIDEXTENSION ((LONG)0x800401E6L)
+#define MK_E_INTERMEDIATEINTERFACENOTSUPPORTED ((LONG)0x800401E7L)
+#define MK_E_NOTBINDABLE ((LONG)0x800401E8L)
+#define MK_E_NOTBOUND ((LONG)0x800401E9L)
 #define MK_E_CANTOPENFILE ((LONG)0x800401EAL)
-#endif
+#define MK_E_MUSTBOTHERUSER ((LONG)0x800401EBL)
+#define MK_E_NOINVERSE ((LONG)0x800401ECL)
+#define MK_E_NOSTORAGE ((LONG)0x800401EDL)
+#define MK_E_NOPREFIX ((LONG)0x800401EEL)
+#define MK_S_REDUCED_TO_SELF 0x000401E2L
+#define MK_S_ME 0x000401E4L
+#define MK_S_HIM 0x000401E5L
+#define MK_S_US 0x000401E6L
+#define MK_S_MONIKERALREADYREGISTERED 0x000401E7L
 
 #define OLERENDER_NONE 0
 #define OLERENDER_DRAW 1
@@ -80,6 +98,29 @@ interface IViewObject : IUnknown {
 };
 typedef IViewObject FAR* LPVIEWOBJECT;
 
+interface IViewObject2 : IViewObject {
+    virtual HRESULT GetExtent(DWORD dwDrawAspect, LONG lindex, DVTARGETDEVICE FAR* ptd,
+                              LPSIZEL lpsizel) = 0;
+};
+typedef IViewObject2 FAR* LPVIEWOBJECT2;
+
+/* One entry of a cache or of an advise holder. */
+typedef struct tagSTATDATA {
+    FORMATETC formatetc;
+    DWORD advf;
+    IAdviseSink FAR* pAdvSink; /* AddRef'd for the receiver, or null */
+    DWORD dwConnection;
+} STATDATA;
+typedef STATDATA FAR* LPSTATDATA;
+
+interface IEnumSTATDATA : IUnknown {
+    virtual HRESULT Next(DWORD celt, STATDATA FAR* rgelt, DWORD FAR* pceltFetched) = 0;
+    virtual HRESULT Skip(DWORD celt) = 0;
+    virtual HRESULT Reset() = 0;
+    virtual HRESULT Clone(IEnumSTATDATA FAR* FAR* ppenum) = 0;
+};
+typedef IEnumSTATDATA FAR* LPENUMSTATDATA;
+
 interface IOleCache : IUnknown {
     virtual HRESULT Cache(LPFORMATETC pformatetc, DWORD advf, DWORD FAR* pdwConnection) = 0;
     virtual HRESULT Uncache(DWORD dwConnection) = 0;
@@ -139,9 +180,22 @@ HRESULT OleCreateFromFile(REFCLSID rclsid, LPCSTR lpszFileName, REFIID riid, DWO
                           LPFORMATETC lpFormatEtc, LPOLECLIENTSITE pClientSite, LPSTORAGE pStg,
                           void FAR* FAR* ppvObj);
 HRESULT OleSetContainedObject(LPUNKNOWN pUnknown, BOOL fContained);
+/* The class of a file: the class of a compound file's root, else the class
+ * that the registration database gives the file's extension
+ * (".ext" -> programmatic name -> its "CLSID"). */
+HRESULT GetClassFile(LPCSTR szFileName, CLSID FAR* pclsid);
 /* An item moniker (delimiter and item name), and a composite of two. */
 HRESULT CreateItemMoniker(LPCSTR lpszDelim, LPCSTR lpszItem, LPMONIKER FAR* ppmk);
 HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER FAR* ppmkComposite);
+/* The clipboard format and user type recorded in an object's storage
+ * ("\1CompObj"); the user type read is task-allocated, null when none. */
+HRESULT WriteFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT cf, LPSTR lpszUserType);
+HRESULT ReadFmtUserTypeStg(LPSTORAGE pstg, CLIPFORMAT FAR* pcf, LPSTR FAR* lplpszUserType);
+/* Frees a medium as its kind asks, or releases its owner. */
+void ReleaseStgMedium(LPSTGMEDIUM pmedium);
+/* The icon picture of a class (a global block the caller frees), labelled
+ * with the label given, or with the class's user type. */
+HGLOBAL OleGetIconOfClass(REFCLSID rclsid, LPSTR lpszLabel, BOOL fUseTypeAsLabel);
 /* S_OK when the data object is the one on the clipboard, else S_FALSE. */
 HRESULT OleIsCurrentClipboard(LPDATAOBJECT pDataObj);
 /* IRunnableObject::IsRunning where the object has one; else TRUE. */

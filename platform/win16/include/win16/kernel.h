@@ -14,8 +14,7 @@ int WINAPI GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDef
 UINT WINAPI GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
 BOOL WINAPI WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString);
 int WINAPI GetPrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault,
-                                   LPSTR lpszReturnBuffer, int cbReturnBuffer,
-                                   LPCSTR lpszFilename);
+                                   LPSTR lpszReturnBuffer, int cbReturnBuffer, LPCSTR lpszFilename);
 UINT WINAPI GetPrivateProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault,
                                  LPCSTR lpszFilename);
 BOOL WINAPI WritePrivateProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszString,
@@ -159,6 +158,9 @@ UINT WINAPI _lread(HFILE hf, void FAR* hpvBuffer, UINT cbBuffer);
 UINT WINAPI _lwrite(HFILE hf, const void FAR* hpvBuffer, UINT cbBuffer);
 LONG WINAPI _llseek(HFILE hf, LONG lOffset, int nOrigin);
 HFILE WINAPI OpenFile(LPCSTR lpszFileName, OFSTRUCT FAR* lpOpenBuff, UINT fuMode);
+/* _lread and _lwrite for 32-bit counts (kernel/hfile.cpp). */
+LONG WINAPI _hread(HFILE hf, void FAR* hpvBuffer, LONG cbBuffer);
+LONG WINAPI _hwrite(HFILE hf, const void FAR* hpvBuffer, LONG cbBuffer);
 int WINAPI GetTempFileName(BYTE bDriveLetter, LPCSTR lpszPrefixString, UINT uUnique,
                            LPSTR lpszTempFileName);
 #define TF_FORCEDRIVE ((BYTE)0x80)

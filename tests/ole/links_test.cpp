@@ -1,0 +1,295 @@
+// Links end to end: a report document links an item of a test-server
+// document on disk; the item changes; the automatic link follows at once and
+// the manual one when updated; Edit Links shows and changes the source; the
+// document is saved, read by olefile, reopened, and binds again; a source
+// that is gone is reported and nothing breaks.
+#include <ole2uidlg.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "../platform/ole2/tools.h"
+#include "fixture.h"
+#include "oledlgs.h"
+#include "testserver.h"
+
+namespace {
+
+using oletest::Log;
+using oletest::OleTest;
+using oletest::ServerObject;
+
+class ViewHost : public OleClientNotify {
+public:
+    int viewChanged = 0;
+    void Happening(OleClientObj*, OBJHAPPEN what) override {
+        if (what == HAPPEN_VIEWCHANGED) ++viewChanged;
+    }
+};
+
+class Links : public OleTest {
+protected:
+    void SetUp() override {
+        OleTest::SetUp();
+        factory.Register();
+        win16test::WriteFile("SALES.TSD", "Q1=100\nQ2=200\n");
+        win16test::WriteFile("OTHER.TSD", "Q1=900\n");
+        sales = Dos("SALES.TSD");
+        other = Dos("OTHER.TSD");
+    }
+    void TearDown() override {
+        owned.clear();
+        if (running) running->CloseDocument();
+        OleTest::TearDown();
+        EXPECT_EQ(Log().live, 0) << "server objects leaked";
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        GetRunningObjectTable(0, &rot);
+        EXPECT_EQ(rot->IsRunning(Moniker(sales, "")), S_FALSE);
+    }
+    std::string Dos(const std::string& name) {
+        std::string p = "C:" + win16test::WindowsDir() + "\\" + name;
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return p;
+    }
+    OleClientDoc* Doc(HFILE hf = 0) {
+        OLEDOCINFO info = {app.get(), "REPORT.TAB", docWnd, FALSE, 10000, 10000, &host};
+        docs.push_back(std::make_unique<OleClientDoc>(&info, hf, "REPORT.TAB"));
+        return docs.back().get();
+    }
+    template <class... A> OleClientObj* Make(OleClientDoc* doc, A... args) {
+        POINT pos = {0, 0};
+        OLEOBJINFO info = {doc, &pos};
+        owned.push_back(std::make_unique<OleClientObj>(&info, args...));
+        return owned.back().get();
+    }
+    // The file's moniker, with an item after "!" when one is named; the
+    // test keeps it until its end.
+    LPMONIKER Moniker(const std::string& file, const std::string& item) {
+        LPMONIKER mk = nullptr;
+        CreateFileMoniker(file.c_str(), &mk);
+        if (!item.empty()) {
+            LPMONIKER i = nullptr, both = nullptr;
+            CreateItemMoniker("!", item.c_str(), &i);
+            CreateGenericComposite(mk, i, &both);
+            i->Release();
+            mk->Release();
+            mk = both;
+        }
+        kept.emplace_back(mk);
+        return mk;
+    }
+    // Pastes a link to the item, as Paste Link does.
+    OleClientObj* PasteLink(OleClientDoc* doc, const std::string& item) {
+        oletest::EmbedSource src("", Moniker(sales, item));
+        OleSetClipboard(&src);
+        OleClientObj* obj = Make(doc, OBJECTTYPE(OT_LINKED), HGLOBAL(0));
+        OleFlushClipboard();
+        return obj;
+    }
+    static std::string Picture(OleClientObj* obj) {
+        HGLOBAL h = 0;
+        obj->GetMetafileData(&h);
+        if (!h) return "(none)";
+        std::string s(static_cast<char*>(GlobalLock(h)), GlobalSize(h));
+        GlobalUnlock(h);
+        GlobalFree(h);
+        return s;
+    }
+    // Runs the Edit Links dialog; the user's actions go to its link container.
+    void EditLinks(OleClientDoc* doc, OleClientObj* selected,
+                   std::function<void(IOleUILinkContainer*)> user) {
+        ole2uitest::AnswerDialog([&](const char* name, void* rec) -> UINT {
+            EXPECT_STREQ(name, "EditLinks");
+            user(static_cast<OLEUIEDITLINKS*>(rec)->lpOleUILinkContainer);
+            return OLEUI_OK;
+        });
+        EditLinksDialog dlg(doc, selected);
+    }
+    struct Source {
+        std::string display, full, shortType;
+        DWORD lenFile = 0;
+        BOOL available = FALSE, selected = FALSE;
+    };
+    static HRESULT GetSource(IOleUILinkContainer* lc, DWORD id, Source& out) {
+        LPSTR display = nullptr, full = nullptr, shortType = nullptr;
+        HRESULT hr = lc->GetLinkSource(id, &display, &out.lenFile, &full, &shortType,
+                                       &out.available, &out.selected);
+        for (auto [from, to] : {std::pair{display, &out.display}, std::pair{full, &out.full},
+                                std::pair{shortType, &out.shortType}}) {
+            *to = from ? from : "";
+            OleStdFreeString(from, nullptr);
+        }
+        return hr;
+    }
+    struct Release {
+        void operator()(IUnknown* p) const { p->Release(); }
+    };
+
+    oletest::ServerFactory factory;
+    ViewHost host;
+    std::string sales, other;
+    ServerObject* running = nullptr;
+    std::vector<std::unique_ptr<IMoniker, Release>> kept;
+    std::vector<std::unique_ptr<OleClientObj>> owned;
+};
+
+TEST_F(Links, FollowTheirSourceAndChangeItThroughEditLinks) {
+    running = ServerObject::OpenDocument(sales);
+    ASSERT_NE(running, nullptr);
+    OleClientDoc* doc = Doc();
+    OleClientObj* automatic = PasteLink(doc, "Q1");
+    OleClientObj* manual = PasteLink(doc, "Q1");
+    ASSERT_EQ(automatic->m_status, S_OK);
+    ASSERT_EQ(manual->m_status, S_OK);
+    EXPECT_EQ(automatic->m_type, OT_LINKED);
+    EXPECT_EQ(Picture(automatic), "PIC 100");
+    BOOL enable = FALSE;
+    doc->EditLinksEnable(&enable);
+    EXPECT_TRUE(enable);
+
+    // The user makes the second link manual.
+    EditLinks(doc, automatic, [&](IOleUILinkContainer* lc) {
+        DWORD a = lc->GetNextLink(0), m = lc->GetNextLink(a);
+        ASSERT_NE(m, 0u);
+        EXPECT_EQ(lc->GetNextLink(m), 0u);
+        EXPECT_EQ(lc->SetLinkUpdateOptions(m, OLEUPDATE_ONCALL), S_OK);
+        DWORD opt = 0;
+        lc->GetLinkUpdateOptions(m, &opt);
+        EXPECT_EQ(opt, DWORD(OLEUPDATE_ONCALL));
+    });
+
+    // The item changes in the server: the automatic link follows and the
+    // host hears of it after the call; the manual one waits.
+    running->SetItem("Q1", "150");
+    EXPECT_EQ(Picture(automatic), "PIC 150");
+    EXPECT_EQ(Picture(manual), "PIC 100");
+    win16test::Pump();
+    EXPECT_GE(host.viewChanged, 1);
+
+    EditLinks(doc, automatic, [&](IOleUILinkContainer* lc) {
+        DWORD a = lc->GetNextLink(0), m = lc->GetNextLink(a);
+        EXPECT_EQ(lc->UpdateLink(m, TRUE, TRUE), S_OK);
+        EXPECT_EQ(Picture(manual), "PIC 150");
+
+        Source src;
+        ASSERT_EQ(GetSource(lc, a, src), S_OK);
+        EXPECT_EQ(src.display, sales + "!Q1");
+        EXPECT_EQ(src.lenFile, sales.size());
+        EXPECT_EQ(src.full, "Test Server Sheet");
+        EXPECT_EQ(src.shortType, "Test Server Sheet");
+        EXPECT_TRUE(src.available);
+        EXPECT_TRUE(src.selected);
+        ASSERT_EQ(GetSource(lc, m, src), S_OK);
+        EXPECT_FALSE(src.selected);
+
+        // To the other file, checked by binding, then updated from it.
+        std::string to = other + "!Q1";
+        DWORD eaten = 0;
+        EXPECT_EQ(lc->SetLinkSource(a, to.data(), DWORD(other.size()), &eaten, TRUE), S_OK);
+        EXPECT_EQ(eaten, to.size());
+        EXPECT_EQ(lc->UpdateLink(a, TRUE, TRUE), S_OK);
+        EXPECT_EQ(Picture(automatic), "PIC 900");
+        ASSERT_EQ(GetSource(lc, a, src), S_OK);
+        EXPECT_EQ(src.display, to);
+        EXPECT_TRUE(src.available);
+
+        // And back, as typed (not checked): the running source updates it.
+        std::string back = sales + "\\Q1";
+        EXPECT_EQ(lc->SetLinkSource(a, back.data(), DWORD(sales.size()), &eaten, FALSE), S_OK);
+        EXPECT_EQ(Picture(automatic), "PIC 150");
+        ASSERT_EQ(GetSource(lc, a, src), S_OK);
+        EXPECT_EQ(src.display, back);
+        EXPECT_EQ(src.lenFile, sales.size());
+    });
+    EXPECT_TRUE(win16test::MessageBoxes().empty());
+}
+
+TEST_F(Links, SaveReopenBindAgainAndLoseTheSource) {
+    running = ServerObject::OpenDocument(sales);
+    OleClientDoc* doc = Doc();
+    OleClientObj* link = PasteLink(doc, "Q2");
+    ASSERT_EQ(link->m_status, S_OK);
+    std::string name = link->m_storageName;
+    std::string path = Dos("REPORT.TAB");
+    HFILE hf = _lcreat(path.c_str(), 0);
+    ASSERT_EQ(doc->Save(hf), S_OK);
+    _lclose(hf);
+
+    if (oletest::HaveOlefile()) {
+        std::FILE* f = std::fopen(win16::HostPath(path.c_str()).c_str(), "rb");
+        std::string bytes;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.append(buf, n);
+        std::fclose(f);
+        win16test::WriteFile("image.stg", bytes.substr(6));
+        std::string out = oletest::Python(
+            "import sys, olefile\nole = olefile.OleFileIO(sys.argv[1])\n"
+            "for e in sorted(ole.listdir()):\n    print('/'.join(e).replace('\\x01', '1')"
+            ".replace('\\x02', '2'), ole.openstream(e).read().hex())\n",
+            win16test::WindowsDir() + "/image.stg");
+        auto hex = [](const std::string& s) {
+            std::string h;
+            char b[3];
+            for (unsigned char c : s) {
+                std::snprintf(b, sizeof b, "%02x", c);
+                h += b;
+            }
+            return h;
+        };
+        // The link record: version, link flag, automatic, then the file
+        // moniker's path and the item inside the composite.
+        EXPECT_NE(out.find(name + "/1Ole 010000020100000001000000"), std::string::npos) << out;
+        EXPECT_NE(out.find(hex(sales + std::string(1, '\0'))), std::string::npos) << out;
+        EXPECT_NE(out.find(hex("Q2")), std::string::npos) << out;
+        // The picture kept for showing the link while its source is away.
+        EXPECT_NE(out.find(name + "/2OlePres000 ffffffff03000000"), std::string::npos) << out;
+        EXPECT_NE(out.find(hex("PIC 200")), std::string::npos) << out;
+    }
+
+    owned.clear();
+    hf = _lopen(path.c_str(), OF_READ);
+    OleClientDoc* back = Doc(hf);
+    _lclose(hf);
+    LPSTORAGE child = back->OpenChildStorage(back->m_pStorage, name.c_str());
+    ASSERT_NE(child, nullptr);
+    OleClientObj* again = Make(back, child);
+    child->Release();
+    ASSERT_EQ(again->m_status, S_OK);
+    EXPECT_EQ(again->m_type, OT_LINKED);
+    EXPECT_EQ(Picture(again), "PIC 200");
+    EXPECT_EQ(back->ReestablishLinks(), S_OK);
+    LPOLELINK ol = nullptr;
+    again->m_pOleObject->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&ol));
+    LPUNKNOWN bound = nullptr;
+    EXPECT_EQ(ol->GetBoundSource(&bound), S_OK) << "the link did not bind again";
+    if (bound) bound->Release();
+
+    // The server closes the link and the document; the file goes.
+    again->m_pOleObject->Close(OLECLOSE_NOSAVE);
+    ol->Release();
+    running->CloseDocument();
+    running = nullptr;
+    std::remove(win16::HostPath(sales.c_str()).c_str());
+    win16test::ClearMessageBoxes();
+    EditLinks(back, again, [&](IOleUILinkContainer* lc) {
+        DWORD id = lc->GetNextLink(0);
+        EXPECT_EQ(lc->UpdateLink(id, TRUE, TRUE), OLE_E_CANT_BINDTOSOURCE);
+        Source src;
+        ASSERT_EQ(GetSource(lc, id, src), S_OK);
+        EXPECT_EQ(src.display, sales + "!Q2");
+        EXPECT_FALSE(src.available);
+        EXPECT_TRUE(FAILED(lc->OpenLinkSource(id)));
+    });
+    std::vector<std::string> texts;
+    for (const auto& b : win16test::MessageBoxes())
+        texts.push_back(b.text);
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"Update not completed.", "No additional action taken.",
+                                        "Source not available."}));
+    // What the link showed stays.
+    EXPECT_EQ(Picture(again), "PIC 200");
+}
+
+} // namespace
