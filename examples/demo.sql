@@ -14,7 +14,7 @@ CREATE TABLE orders (
 INSERT INTO orders VALUES (1, 'Adler & Sohn', 12, 1234.5, '1995-07-04 21:05:03.25', '1995-08-01');
 INSERT INTO orders VALUES (2, 'Brenner AG', 3, 89.99, '1995-07-05 08:30:00', '1995-07-31');
 INSERT INTO orders VALUES (3, 'Caspari KG', -1, -250, '1995-07-06 14:15:30', NULL);
-INSERT INTO orders VALUES (4, 'Dorn; Lange', 140, 1000000, '1996-02-29 00:00:00', '1996-03-29');
+INSERT INTO orders VALUES (4, 'Dorn; Lange', 140, 100000, '1996-02-29 00:00:00', '1996-03-29');
 INSERT INTO orders VALUES (5, NULL, NULL, NULL, NULL, NULL);
 
 -- The rest of the orders, made up from their numbers: every seventh one is
@@ -27,7 +27,8 @@ SELECT i,
                   WHEN 5 THEN 'Fischer & Toechter' WHEN 6 THEN 'Gutenberg Druck'
                   WHEN 7 THEN 'Hansen Buerobedarf' ELSE 'Imhoff Verlag' END,
        1 + (i * 37) % 150,
-       CASE WHEN i % 7 = 0 THEN -((i * 7919) % 50000) / 100.0 ELSE ((i * 7919) % 500000) / 100.0 END,
+       CASE WHEN i % 7 = 0 THEN -((i * 7919) % 50000) / 100.0
+            ELSE ((i * 7919) % 500000) * (1 + i % 9) / 300.0 END,
        datetime('1995-07-01 08:00:00', '+' || (i * 17) || ' hours', '+' || (i * 7 % 60) || ' minutes'),
        date('1995-07-01', '+' || (i * 17 / 24 + 30) || ' days')
 FROM n;

@@ -222,10 +222,13 @@ public:
             if (tab == std::string::npos) continue;
             bars.push_back({line.substr(0, tab), std::strtod(line.c_str() + tab + 1, nullptr)});
         }
+        // The bounds may run upwards in the context's mapping: steps keep
+        // their sign.
         const LONG x0 = bounds->left, y0 = bounds->top;
         const LONG w = bounds->right - bounds->left, h = bounds->bottom - bounds->top;
         HBRUSH frame = CreateSolidBrush(RGB(245, 245, 235));
-        RECT all = {int16_t(x0), int16_t(y0), int16_t(bounds->right), int16_t(bounds->bottom)};
+        RECT all = {int16_t(std::min(x0, bounds->right)), int16_t(std::min(y0, bounds->bottom)),
+                    int16_t(std::max(x0, bounds->right)), int16_t(std::max(y0, bounds->bottom))};
         FillRect(hdc, &all, frame);
         DeleteObject(frame);
         if (bars.empty()) return S_OK;
@@ -236,16 +239,25 @@ public:
         const LONG step = h / LONG(bars.size());
         const LONG labels = w * 2 / 5;
         HBRUSH fill = CreateSolidBrush(RGB(40, 90, 160));
+        // Type as tall as half a bar's step, whatever the context's mapping.
+        HFONT font =
+            CreateFont(-int16_t(std::max<LONG>(1, std::labs(step) / 2)), 0, 0, 0, FW_NORMAL, 0, 0,
+                       0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
+        HGDIOBJ oldFont = SelectObject(hdc, font);
         SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, RGB(20, 30, 80));
         for (size_t i = 0; i < bars.size(); ++i) {
             const LONG y = y0 + LONG(i) * step;
-            TextOut(hdc, int16_t(x0 + 4), int16_t(y + step / 6), bars[i].label.c_str(),
+            TextOut(hdc, int16_t(x0 + 4), int16_t(y + step / 4), bars[i].label.c_str(),
                     int16_t(bars[i].label.size()));
             const LONG len = LONG((w - labels - 8) * std::max(0.0, bars[i].value) / top);
-            RECT bar = {int16_t(x0 + labels), int16_t(y + step / 6), int16_t(x0 + labels + len),
-                        int16_t(y + step - step / 6)};
+            const LONG top = y + step / 6, bottom = y + step - step / 6;
+            RECT bar = {int16_t(x0 + labels), int16_t(std::min(top, bottom)),
+                        int16_t(x0 + labels + len), int16_t(std::max(top, bottom))};
             FillRect(hdc, &bar, fill);
         }
+        SelectObject(hdc, oldFont);
+        DeleteObject(font);
         DeleteObject(fill);
         return S_OK;
     }

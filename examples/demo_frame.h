@@ -21,6 +21,7 @@
 #include <hostwin.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,11 +228,11 @@ DEFINE_RESPONSE_TABLE(TDemoFrame, THostWindow)
 RESPONSE(WM_SIZE, WMSize)
 END_RESPONSE_TABLE;
 
-// Moves the MDI child so that its client area covers the MDI client's, its
-// frame and caption outside, as a maximised document window is.
-inline void FillClient(HWND client, HWND child) {
-    RECT area, outer, inner;
-    GetClientRect(client, &area);
+// Moves the MDI child so that its client area covers the rectangle `to` of
+// the MDI client, its frame and caption outside (the stand-in draws no
+// frames, so they would show what was there before).
+inline void PlaceClient(HWND child, const RECT& to) {
+    RECT outer, inner;
     GetWindowRect(child, &outer);
     GetClientRect(child, &inner);
     POINT origin = {0, 0};
@@ -239,11 +240,30 @@ inline void FillClient(HWND client, HWND child) {
     const int left = origin.x - outer.left, top = origin.y - outer.top;
     const int extraW = (outer.right - outer.left) - inner.right;
     const int extraH = (outer.bottom - outer.top) - inner.bottom;
-    MoveWindow(child, -left, -top, area.right + extraW, area.bottom + extraH, TRUE);
+    MoveWindow(child, to.left - left, to.top - top, to.right - to.left + extraW,
+               to.bottom - to.top + extraH, TRUE);
+}
+
+// The child's client area over the whole MDI client, as a maximised
+// document window is.
+inline void FillClient(HWND client, HWND child) {
+    RECT area;
+    GetClientRect(client, &area);
+    PlaceClient(child, area);
+}
+
+// Two children side by side, their client areas sharing the MDI client.
+inline void SideBySide(HWND client, HWND left, HWND right) {
+    RECT area;
+    GetClientRect(client, &area);
+    const int16_t middle = int16_t(area.right / 2);
+    PlaceClient(left, RECT{0, 0, int16_t(middle - 2), area.bottom});
+    PlaceClient(right, RECT{int16_t(middle + 2), 0, area.right, area.bottom});
 }
 
 // A report document: its pages, one under the other on a grey desk, in a
-// graphics window that scrolls through them.
+// graphics window that scrolls through them; what the host draws over the
+// picture (its OLE objects) comes from overlay.
 class TReportWindow : public TGWindow {
 public:
     TReportWindow(TWindowsObject* frame, LPCSTR title, TPicture* pages, int16_t width,
@@ -261,6 +281,13 @@ public:
         SetBrush(&brush);
         Scroller = new TGScroller(this, 10, 10, width / 10, height / 10);
     }
+
+    void GPaint(TPort* port, TMathRect* update) override {
+        TGWindow::GPaint(port, update);
+        if (overlay) overlay(port);
+    }
+
+    std::function<void(TPort*)> overlay;
 };
 
 } // namespace demoframe

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,8 @@ inline bool AskToPrint(FILE* out, std::string* on) {
 
 // Prints every page of the layout; the pages printed, or -1 when the job
 // could not start.
-inline int PrintReport(const demoreport::Layout& layout, TGPrinter* printer, LPCSTR title) {
+inline int PrintReport(const demoreport::Layout& layout, TGPrinter* printer, LPCSTR title,
+                       const std::function<void(size_t, TPort*)>& overlay = nullptr) {
     if (printer->Start(const_cast<char*>(title), 0) <= 0) return -1;
     TPort port;
     int printed = 0;
@@ -69,6 +71,7 @@ inline int PrintReport(const demoreport::Layout& layout, TGPrinter* printer, LPC
             if (n > 0 && printer->NextFrame() <= 0) break;
             std::unique_ptr<TPicture> page(layout.BuildPage(n));
             page->Draw(&port);
+            if (overlay) overlay(n, &port);
             ++printed;
         }
     }

@@ -4,6 +4,7 @@
 // through the print dialog, and stored.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,6 +13,7 @@
 
 #include "demo_frame.h"
 #include "demo_input.h"
+#include "demo_object.h"
 #include "demo_print.h"
 #include "demo_report.h"
 #include "demo_sql.h"
@@ -42,11 +44,41 @@ void Usage(FILE* out) {
                  KJ_DEMO_SQL, KJ_DEMO_DIR);
 }
 
+// The room kept on the first page for the chart, and the chart's place in it
+// (page coordinates, hundredths of an inch).
+constexpr int16_t kChartRoom = 260;
+constexpr int16_t kDeskGap = 30;
+
+RECT ChartPlace(const demoreport::Layout& layout) {
+    RECT r = layout.Reserved();
+    r.right = int16_t(std::min<int>(r.right, r.left + 500));
+    return r;
+}
+
+RECT Offset(RECT r, int16_t dx, int16_t dy) {
+    OffsetRect(&r, dx, dy);
+    return r;
+}
+
+// A sheet of white paper at the desk's first page.
+TPicture* Sheet(demoreport::PageSize page) {
+    auto* desk = new TPicture(1, 1, 4);
+    TColor white(255, 255, 255), edge(90, 90, 90);
+    TPen pen(&edge);
+    TBrush paper(&white);
+    auto* sheet = new TRectangle(kDeskGap, kDeskGap, int16_t(kDeskGap + page.width),
+                                 int16_t(kDeskGap + page.height), 1);
+    sheet->SetPen(&pen);
+    sheet->SetBrush(&paper);
+    desk->Add(sheet);
+    return desk;
+}
+
 // The pages one under the other, each on white paper, for the document
 // window; its size in *width and *height.
 TPicture* Desk(const demoreport::Layout& layout, demoreport::PageSize page, int16_t* width,
                int32_t* height) {
-    const int16_t gap = 30;
+    const int16_t gap = kDeskGap;
     auto* desk = new TPicture(1, 1, 16);
     TColor white(255, 255, 255), edge(90, 90, 90);
     TPen pen(&edge);
@@ -206,15 +238,17 @@ int main(int argc, char** argv) {
     std::printf("  the date field (KJ_UTIL over the toolbox kit) gives today: %s\n",
                 printedOn.empty() ? "(none)" : printedOn.c_str());
 
-    // The report: laid out, shown in a document window, printed and stored.
+    // The report: laid out, shown in a document window with its chart,
+    // printed, stored and reopened.
     TSystemColor::InitColors();
     TGraphSpace inches(uInches, 100);
     inches.Recalculate();
     demoreport::PageSize page;
-    demoreport::Layout layout(rows, &inches, page, title);
+    demoreport::Layout layout(rows, &inches, page, title, kChartRoom);
     if (!printedOn.empty()) layout.SetFootnote("Printed " + printedOn);
     std::printf("\nThe report \"%s\": %zu rows on %zu pages of %zu rows\n", title.c_str(),
                 rows.rows.size(), layout.Pages(), layout.RowsPerPage());
+    const RECT chart = ChartPlace(layout);
 
     int16_t deskWidth = 0;
     int32_t deskHeight = 0;
@@ -227,13 +261,28 @@ int main(int argc, char** argv) {
     }
     demoframe::FillClient(frame->ClientWnd->HWindow, report->HWindow);
     if (frame->zoomField) SetWindowText(frame->zoomField, "75%");
+
+    // The chart: an OLE object of the host's own server, inserted through
+    // the Insert Object dialog, on the first page.
+    auto document =
+        std::make_unique<demoobject::ReportDocument>(hInstance, frame->HWindow, report->HWindow);
+    std::string chartClass;
+    if (document->Ready()) chartClass = document->Insert(frame->HWindow, demoobject::Totals(rows));
+    std::printf("  Insert Object (KJ_OLE2C): %s\n",
+                chartClass.empty() ? "no object" : ("a " + chartClass + " object").c_str());
+    const RECT onDesk = Offset(chart, kDeskGap, kDeskGap);
+    report->overlay = [&](TPort* port) { document->DrawOn(port, onDesk); };
+    InvalidateRect(report->HWindow, nullptr, TRUE);
     win16test::RunClock(1000);
     win16test::Pump();
 
     frame->pPrinter = new TGPrinter(frame);
     std::string printerName;
     if (demoprint::AskToPrint(stdout, &printerName)) {
-        int printed = demoprint::PrintReport(layout, frame->pPrinter, title.c_str());
+        int printed = demoprint::PrintReport(layout, frame->pPrinter, title.c_str(),
+                                             [&](size_t n, TPort* port) {
+                                                 if (n == 0) document->DrawOn(port, chart);
+                                             });
         std::printf("  printed %d pages\n", printed);
         demostore::ShowPrintedFiles(stdout);
     }
@@ -244,10 +293,48 @@ int main(int argc, char** argv) {
     std::printf("  the first page as a picture exchange file %s: %d graphics read back\n",
                 vgc.c_str(), int(back));
 
+    // The document in the host's file, with the chart in its compound file;
+    // then opened again in a second window, the chart loaded and drawn.
+    const std::string tab = dir + "/report.tab";
+    const bool saved = document->Save(tab, &inches, first.get());
+    std::printf("  the report document %s: %s\n", tab.c_str(), saved ? "saved" : "NOT saved");
+    std::unique_ptr<TPicture> reopenedPage;
+    auto* again =
+        new demoframe::TReportWindow(frame, "report.tab (reopened)", new TPicture(1, 1, 4),
+                                     deskWidth, int32_t(page.height + 2 * kDeskGap), 75);
+    if (!app.MakeWindow(again)) {
+        std::fprintf(stderr, "tabhost: the second window cannot be made\n");
+        return 1;
+    }
+    auto reopened = demoobject::ReportDocument::Open(tab, hInstance, frame->HWindow, again->HWindow,
+                                                     &reopenedPage);
+    if (reopened && reopenedPage) {
+        TPoint right(kDeskGap, kDeskGap);
+        reopenedPage->Offset(&right);
+        std::unique_ptr<TPicture> sheet(Sheet(page));
+        sheet->Add(reopenedPage.release());
+        again->SetPicture(sheet.get());
+        again->overlay = [&](TPort* port) { reopened->DrawOn(port, onDesk); };
+    }
+    std::printf("  reopened: the first page (%d graphics) and %s\n",
+                again->picture ? int(again->picture->count) - 1 : 0,
+                reopened && reopened->Object() ? "the chart, loaded from its storage"
+                                               : "NO object");
+    // The two documents side by side.
+    demoframe::SideBySide(frame->ClientWnd->HWindow, report->HWindow, again->HWindow);
+    for (HWND w : {frame->ClientWnd->HWindow, report->HWindow, again->HWindow, frame->status}) {
+        InvalidateRect(w, nullptr, TRUE);
+        UpdateWindow(w);
+    }
+    win16test::RunClock(1000);
     win16test::Pump();
     const std::string shot = dir + "/window.png";
     std::printf("  the main window: %s %s\n", shot.c_str(),
                 win16test::SaveWindowPng(frame->HWindow, shot) ? "written" : "NOT written");
+    report->overlay = nullptr;
+    again->overlay = nullptr;
+    reopened.reset();
+    document.reset();
 
     delete frame->pPrinter;
     frame->pPrinter = nullptr;
