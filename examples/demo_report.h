@@ -199,6 +199,10 @@ private:
                 sum += w;
             for (int16_t& w : widths_)
                 w = int16_t(std::max<int32_t>(20, int32_t(w) * room / std::max<int32_t>(1, sum)));
+            // The narrow columns kept their least width: the widest gives it.
+            auto widest = std::max_element(widths_.begin(), widths_.end());
+            if (widest != widths_.end() && Total() > usable)
+                *widest = int16_t(std::max<int32_t>(20, *widest - (Total() - usable)));
             cut_ = true;
         }
     }
