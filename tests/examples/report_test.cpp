@@ -134,7 +134,9 @@ TEST(DemoScript, RefusedBeforeAnythingIsWritten) {
         SCOPED_TRACE(c.path);
         std::string text, why;
         EXPECT_EQ(demoinput::ReadScript(c.path, &text, &why), c.why == nullptr);
-        if (c.why) EXPECT_EQ(why, c.why);
+        if (c.why) {
+            EXPECT_EQ(why, c.why);
+        }
     }
     EXPECT_EQ(demoinput::Title("-- Orders by customer\nSELECT 1;", "a/b.sql"),
               "Orders by customer");
