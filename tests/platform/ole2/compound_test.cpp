@@ -681,7 +681,7 @@ TEST(CompoundFile, NestingStopsWhereReadingDoes) {
 // written back for olefile.
 TEST(CompoundFile, KeepsNamesBeyondLatin1) {
     if (!oletest::HaveGsf() || !oletest::HaveOlefile())
-        GTEST_SKIP() << "libgsf-bin's gsf or Debian's python3-olefile is not installed";
+        KJ_MISSING("libgsf-bin's gsf or Debian's python3-olefile is not installed");
     namespace fs = std::filesystem;
     fs::path dir = fs::path(win16test::WindowsDir()) / "names";
     fs::create_directories(dir / "Ελληνικά" / "Глубже");
@@ -747,7 +747,7 @@ TEST(CompoundFile, KeepsNamesBeyondLatin1) {
 // the names that remain are one per upper-case form, as Python's Unicode
 // data has them, and the directory orders them by it.
 TEST(CompoundFile, UpperCasingFollowsUnicode) {
-    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string path = win16test::WindowsDir() + "/cases.stg";
     IStorage* root = nullptr;
     ASSERT_EQ(StgCreateDocfile(path.c_str(), STGM_TRANSACTED | kCreate, 0, &root), S_OK);
@@ -783,7 +783,7 @@ TEST(CompoundFile, UpperCasingFollowsUnicode) {
 // however many bytes they take; a byte that is no UTF-8 stands for the
 // code unit of its value, as names from ANSI text always did.
 TEST(CompoundFile, NamesAtTheBoundary) {
-    if (!oletest::HaveOlefile()) GTEST_SKIP() << "Debian's python3-olefile is not installed";
+    if (!oletest::HaveOlefile()) KJ_MISSING("Debian's python3-olefile is not installed");
     std::string greek31, greek32;
     for (int i = 0; i < 31; ++i)
         greek31 += "λ";

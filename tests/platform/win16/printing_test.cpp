@@ -2,6 +2,7 @@
 // spooler keeps them, the abort procedure, the page's geometry, device modes
 // that turn the page, and the port environments.
 #include <gtest/gtest.h>
+#include <require.h>
 #include <print.h>
 #include <win16test.h>
 #include <windows.h>
@@ -210,17 +211,10 @@ TEST_F(Printing, EnvironmentsByPort) {
 namespace {
 
 // Under scripts/test a missing checking tool fails; a hand run skips.
-bool RequireAll() {
-    const char* v = std::getenv("KJ_REQUIRE_ALL");
-    return v && std::string(v) == "1";
-}
-
 #define REQUIRE_TOOL(path)                                                                         \
     do {                                                                                           \
-        if (access(path, X_OK) != 0) {                                                             \
-            if (RequireAll()) FAIL() << path << " is needed (poppler-utils, python3-pil)";         \
-            GTEST_SKIP() << path << " is missing";                                                 \
-        }                                                                                          \
+        if (access(path, X_OK) != 0)                                                               \
+            KJ_MISSING(std::string(path) + " (poppler-utils, python3-pil)");                       \
     } while (0)
 
 std::string Shell(const std::string& command) {
