@@ -17,6 +17,8 @@ function(kj_publish target)
   endforeach()
   target_include_directories(${target} ${scope}
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/tabulon/${target}>)
+  # The headers are C++20: whatever includes them compiles as C++20.
+  target_compile_features(${target} ${scope} cxx_std_20)
 endfunction()
 
 # kj_sources(<var> <dir>...): the .cpp files of the given folders (not recursive).
