@@ -1,6 +1,7 @@
 // Reading single values of the current row with the typed getters.  Each
 // getter reads in the C type of its own output, so a value never lands in
 // more bytes than the caller gave.
+#include <cstdio>
 #include <cstring>
 
 #include "charset.h"
@@ -39,21 +40,43 @@ template <class T> int16_t ReadValue(HSQLSTMT hstmt, UINT nCol, SQLSMALLINT cTyp
 
 // An integer read whole, then checked against the field of the interface
 // type; 0 when it is NULL.
-template <class T> int16_t ReadInteger(HSQLSTMT hstmt, UINT nCol, UINT nType, T FAR* pValue) {
-    if (!pValue) return Read(hstmt, nCol, SQL_C_SBIGINT, nullptr, 0);
-    *pValue = 0;
-    SQLBIGINT value = 0;
-    int16_t result = Read(hstmt, nCol, SQL_C_SBIGINT, &value, sizeof value);
-    if (result != SIF_OK) return result;
-    if (!StoreInteger(nType, value, pValue)) return IntegerOutOfRange(hstmt, nCol, value);
-    return SIF_OK;
-}
-
 int16_t SqlTypeOf(HSQLSTMT hstmt, UINT nCol, int16_t FAR* pnSqlType) {
     TColumnDesc* col = nullptr;
     int16_t result = FindColumn(hstmt, nCol, &col);
     *pnSqlType = col ? col->nSqlType : SQL_CHAR;
     return result;
+}
+
+bool IsFloating(int16_t sqlType) {
+    return sqlType == SQL_FLOAT || sqlType == SQL_REAL || sqlType == SQL_DOUBLE;
+}
+
+// An integer read whole, then checked against the field of the interface
+// type; 0 when it is NULL.  A floating value gives its whole part: the
+// drivers read the text "1e+300" as the integer 1, so it is read as a
+// double and checked first.
+template <class T> int16_t ReadInteger(HSQLSTMT hstmt, UINT nCol, UINT nType, T FAR* pValue) {
+    if (!pValue) return Read(hstmt, nCol, SQL_C_SBIGINT, nullptr, 0);
+    *pValue = 0;
+    SQLBIGINT value = 0;
+    int16_t sqlType;
+    SqlTypeOf(hstmt, nCol, &sqlType);
+    if (IsFloating(sqlType)) {
+        double real = 0;
+        int16_t result = Read(hstmt, nCol, SQL_C_DOUBLE, &real, sizeof real);
+        if (result != SIF_OK) return result;
+        if (!(real > -9223372036854775808.0 && real < 9223372036854775808.0)) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%g", real);
+            return ValueOutOfRange(hstmt, nCol, text);
+        }
+        value = static_cast<SQLBIGINT>(real);
+    } else {
+        int16_t result = Read(hstmt, nCol, SQL_C_SBIGINT, &value, sizeof value);
+        if (result != SIF_OK) return result;
+    }
+    if (!StoreInteger(nType, value, pValue)) return IntegerOutOfRange(hstmt, nCol, value);
+    return SIF_OK;
 }
 
 } // namespace

@@ -58,13 +58,19 @@ int16_t ReportError(LPCSTR lpszState, LPCSTR lpszText) {
     return SIF_ERROR;
 }
 
-int16_t IntegerOutOfRange(HSQLSTMT hstmt, UINT nCol, long long value) {
+int16_t ValueOutOfRange(HSQLSTMT hstmt, UINT nCol, const char* value) {
     TColumnDesc* col = nullptr;
     FindColumn(hstmt, nCol, &col);
     char text[ERROR_MESSAGE_BUFFER];
-    std::snprintf(text, sizeof text, "Numeric value out of range: %lld in column %s", value,
+    std::snprintf(text, sizeof text, "Numeric value out of range: %s in column %s", value,
                   col && col->lpszName ? col->lpszName : "?");
     return ReportError("22003", text);
+}
+
+int16_t IntegerOutOfRange(HSQLSTMT hstmt, UINT nCol, long long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", value);
+    return ValueOutOfRange(hstmt, nCol, text);
 }
 
 SQLDRV_API GETSQLERROR(LPSTR FAR* ppMsg, int16_t FAR* piErr, LONG FAR* plDBErr) {

@@ -16,3 +16,5 @@ ODBC_INTERNAL int16_t FetchError();
 ODBC_INTERNAL int16_t ReportError(LPCSTR lpszState, LPCSTR lpszText);
 // Reports an integer that the column's host field cannot hold (22003).
 ODBC_INTERNAL int16_t IntegerOutOfRange(HSQLSTMT hstmt, UINT nCol, long long value);
+// The same for a value given as text.
+ODBC_INTERNAL int16_t ValueOutOfRange(HSQLSTMT hstmt, UINT nCol, const char* value);

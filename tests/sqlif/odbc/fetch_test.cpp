@@ -293,6 +293,45 @@ TEST_P(Fetch, IntegersOutOfTheFieldsRangeFailTheirRow) {
     EXPECT_EQ(big, 5);
 }
 
+// A floating column read through the integer getters: its whole part when it
+// fits, else "numeric value out of range", never what a driver makes of the
+// text "1e+300" as an integer.
+TEST_P(Fetch, FloatingValuesThroughTheIntegerGetters) {
+    ASSERT_EQ(s.Run(CreateTable(db(), "reals (seq INTEGER, x DOUBLE PRECISION)")), 0);
+    // One getter a row: PostgreSQL's driver gives a column's data once.
+    const struct {
+        const char* x;
+        bool asLong;
+        int16_t result;
+        LONG value;
+    } cases[] = {
+        {"1e300", true, SIF_ERROR, 0},       {"1e300", false, SIF_ERROR, 0},
+        {"1234.75", true, 0, 1234},          {"1234.75", false, 0, 1234},
+        {"-3000000000", true, SIF_ERROR, 0}, {"-70000.5", true, 0, -70000},
+        {"-70000.5", false, SIF_ERROR, 0},
+    };
+    int seq = 0;
+    for (const auto& c : cases)
+        ASSERT_EQ(s.Run("INSERT INTO reals VALUES (" + std::to_string(++seq) + ", " + c.x + ")"), 0)
+            << Session::Error();
+    HSQLSTMT h = s.Statement();
+    ASSERT_EQ(EXECUTESQL(s.hdbc, "SELECT x FROM reals ORDER BY seq", h), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + (c.asLong ? " as a long" : " as an integer"));
+        ASSERT_EQ(GETNEXT(h), 0) << Session::Error();
+        LONG big = 9;
+        int16_t small = 9;
+        EXPECT_EQ(c.asLong ? GETLONGDATA(h, 1, &big) : GETINTEGERDATA(h, 1, &small), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(c.asLong ? big : LONG(small), c.value);
+        } else {
+            LPSTR msg = nullptr;
+            ASSERT_EQ(GETSQLERROR(&msg, nullptr, nullptr), 0);
+            EXPECT_NE(std::string(msg ? msg : "").find("out of range"), std::string::npos) << msg;
+        }
+    }
+}
+
 // Long texts: a width beyond what a 16-bit size carries is bound with the
 // largest size, so the value still arrives.
 TEST_P(Fetch, LongTextsArriveWhole) {
