@@ -1,7 +1,9 @@
 // The sample host's own OLE server, in process: "Tabulon Chart" objects
 // that keep lines of "label<TAB>value", take and give them as CF_TEXT, save
-// them in a "Contents" stream and draw them as a bar chart.  The host embeds
-// one in its report through Insert Object.
+// them in a "Contents" stream and draw them as a bar chart.  Chart files
+// (".TCH") hold the lines; a chart the user saved to its file is running
+// under the file's name, and a chart on a file offers it as "Link Source".  The host embeds one
+// chart in its report through Insert Object and links another through Paste Link.
 #pragma once
 
 #include <ole2.h>
@@ -9,6 +11,7 @@
 #include <ole2ui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -30,10 +33,34 @@ class Chart final : public IOleObject,
                     public IPersistStorage,
                     public IDataObject,
                     public IViewObject2,
+                    public IPersistFile,
                     public IRunnableObject {
 public:
     Chart() { ++Live(); }
     ~Chart() { --Live(); }
+
+    // The chart as the user edits it in the server: new lines, saved to its
+    // file when it has one, and its links told.
+    HRESULT SetLines(const std::string& lines) {
+        text_ = lines;
+        HRESULT hr = file_.empty() ? S_OK : Save(static_cast<LPCSTR>(nullptr), FALSE);
+        if (viewSink_) viewSink_->OnViewChange(DVASPECT_CONTENT, -1);
+        std::vector<LPADVISESINK> now = sinks_;
+        for (LPADVISESINK s : now)
+            if (s) s->OnSave();
+        return hr;
+    }
+    // The user closes the chart's file: it is no longer running.
+    void CloseFile() {
+        if (rotCookie_) {
+            LPRUNNINGOBJECTTABLE rot = nullptr;
+            if (SUCCEEDED(GetRunningObjectTable(0, &rot))) rot->Revoke(rotCookie_);
+            rotCookie_ = 0;
+        }
+        std::vector<LPADVISESINK> now = sinks_;
+        for (LPADVISESINK s : now)
+            if (s) s->OnClose();
+    }
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IUnknown || riid == IID_IOleObject)
@@ -44,6 +71,8 @@ public:
             *ppv = static_cast<IDataObject*>(this);
         else if (riid == IID_IViewObject || riid == IID_IViewObject2)
             *ppv = static_cast<IViewObject2*>(this);
+        else if (riid == IID_IPersistFile)
+            *ppv = static_cast<IPersistFile*>(this);
         else if (riid == IID_IRunnableObject)
             *ppv = static_cast<IRunnableObject*>(this);
         else {
@@ -58,7 +87,8 @@ public:
         LONG r = --refs_;
         if (r == 0) {
             if (site_) site_->Release();
-            if (sink_) sink_->Release();
+            for (LPADVISESINK s : sinks_)
+                if (s) s->Release();
             if (viewSink_) viewSink_->Release();
             delete this;
         }
@@ -80,7 +110,9 @@ public:
     HRESULT SetHostNames(LPCSTR, LPCSTR) override { return S_OK; }
     HRESULT Close(DWORD) override {
         running_ = false;
-        if (sink_) sink_->OnClose();
+        std::vector<LPADVISESINK> now = sinks_;
+        for (LPADVISESINK s : now)
+            if (s) s->OnClose();
         return S_OK;
     }
     HRESULT SetMoniker(DWORD, LPMONIKER) override { return S_OK; }
@@ -122,16 +154,18 @@ public:
         *s = extent_;
         return S_OK;
     }
+    // A chart file may be linked more than once: a sink for each.
     HRESULT Advise(LPADVISESINK s, DWORD* conn) override {
-        if (s) s->AddRef();
-        if (sink_) sink_->Release();
-        sink_ = s;
-        *conn = 1;
+        if (!s || !conn) return E_INVALIDARG;
+        s->AddRef();
+        sinks_.push_back(s);
+        *conn = DWORD(sinks_.size());
         return S_OK;
     }
-    HRESULT Unadvise(DWORD) override {
-        if (sink_) sink_->Release();
-        sink_ = nullptr;
+    HRESULT Unadvise(DWORD conn) override {
+        if (!conn || conn > sinks_.size() || !sinks_[conn - 1]) return OLE_E_NOCONNECTION;
+        sinks_[conn - 1]->Release();
+        sinks_[conn - 1] = nullptr;
         return S_OK;
     }
     HRESULT EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
@@ -173,13 +207,93 @@ public:
     HRESULT SaveCompleted(LPSTORAGE) override { return S_OK; }
     HRESULT HandsOffStorage() override { return S_OK; }
 
-    // IDataObject: the lines as CF_TEXT
+    // IPersistFile: a chart file holds the lines.
+    HRESULT Load(LPCSTR name, DWORD) override {
+        if (!name) return E_INVALIDARG;
+        OFSTRUCT of;
+        HFILE hf = OpenFile(name, &of, OF_READ);
+        if (hf == HFILE_ERROR) return STG_E_FILENOTFOUND;
+        std::string text;
+        char buf[256];
+        UINT got;
+        while ((got = _lread(hf, buf, sizeof buf)) > 0 && got != UINT(HFILE_ERROR))
+            text.append(buf, got);
+        _lclose(hf);
+        if (got == UINT(HFILE_ERROR)) return STG_E_READFAULT;
+        text_ = text;
+        file_ = name;
+        return S_OK;
+    }
+    HRESULT Save(LPCSTR name, BOOL remember) override {
+        std::string to = name ? name : file_;
+        if (to.empty()) return E_INVALIDARG;
+        OFSTRUCT of;
+        HFILE hf = OpenFile(to.c_str(), &of, OF_CREATE | OF_WRITE);
+        if (hf == HFILE_ERROR) return STG_E_CANTSAVE;
+        UINT put = _lwrite(hf, text_.data(), UINT(text_.size()));
+        _lclose(hf);
+        if (put != UINT(text_.size())) return STG_E_WRITEFAULT;
+        if (remember && (to != file_ || !rotCookie_)) Running(to);
+        if (rotCookie_) {
+            // Links ask the table when the file last changed.
+            auto t = std::chrono::system_clock::now().time_since_epoch();
+            uint64_t ticks =
+                uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t).count()) / 100;
+            FILETIME now = {DWORD(ticks), DWORD(ticks >> 32)};
+            LPRUNNINGOBJECTTABLE rot = nullptr;
+            if (SUCCEEDED(GetRunningObjectTable(0, &rot))) rot->NoteChangeTime(rotCookie_, &now);
+        }
+        return S_OK;
+    }
+    HRESULT SaveCompleted(LPCSTR) override { return S_OK; }
+    HRESULT GetCurFile(LPSTR* out) override {
+        if (!out) return E_INVALIDARG;
+        *out = OleStdCopyString(const_cast<LPSTR>(file_.c_str()), nullptr);
+        return file_.empty() ? S_FALSE : S_OK;
+    }
+
+    // IDataObject: the lines as CF_TEXT, and as the picture a link keeps
+    // (the platform's pictures are their bytes); a chart on a file offers a
+    // link to the file.
     static bool IsText(LPFORMATETC fe) {
         return fe->cfFormat == CF_TEXT && (fe->tymed & TYMED_HGLOBAL);
     }
+    static bool IsPicture(LPFORMATETC fe) {
+        return fe->cfFormat == CF_METAFILEPICT && (fe->tymed & TYMED_MFPICT) &&
+               fe->dwAspect == DVASPECT_CONTENT;
+    }
+    bool IsLinkSource(LPFORMATETC fe) const {
+        return !file_.empty() &&
+               fe->cfFormat == CLIPFORMAT(RegisterClipboardFormat("Link Source")) &&
+               (fe->tymed & TYMED_ISTREAM);
+    }
+    HRESULT LinkSource(LPSTGMEDIUM m) {
+        LPMONIKER mk = nullptr;
+        HRESULT hr = CreateFileMoniker(file_.c_str(), &mk);
+        if (FAILED(hr)) return hr;
+        LPSTREAM s = nullptr;
+        hr = CreateStreamOnHGlobal(0, TRUE, &s);
+        IPersistStream* ps = nullptr;
+        if (SUCCEEDED(hr))
+            hr = mk->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&ps));
+        if (SUCCEEDED(hr)) hr = OleSaveToStream(ps, s);
+        if (ps) ps->Release();
+        mk->Release();
+        if (SUCCEEDED(hr)) hr = WriteClassStm(s, kChartClass);
+        if (FAILED(hr)) {
+            if (s) s->Release();
+            return hr;
+        }
+        m->tymed = TYMED_ISTREAM;
+        m->pstm = s;
+        m->pUnkForRelease = nullptr;
+        return S_OK;
+    }
     HRESULT GetData(LPFORMATETC fe, LPSTGMEDIUM m) override {
-        if (!IsText(fe)) return DV_E_FORMATETC;
-        m->tymed = TYMED_HGLOBAL;
+        if (!fe || !m) return E_INVALIDARG;
+        if (IsLinkSource(fe)) return LinkSource(m);
+        if (!IsText(fe) && !IsPicture(fe)) return DV_E_FORMATETC;
+        m->tymed = IsText(fe) ? TYMED_HGLOBAL : TYMED_MFPICT;
         m->hGlobal = GlobalAlloc(GMEM_MOVEABLE, DWORD(text_.size() + 1));
         if (!m->hGlobal) return E_OUTOFMEMORY;
         std::memcpy(GlobalLock(m->hGlobal), text_.c_str(), text_.size() + 1);
@@ -188,7 +302,9 @@ public:
         return S_OK;
     }
     HRESULT GetDataHere(LPFORMATETC, LPSTGMEDIUM) override { return DV_E_FORMATETC; }
-    HRESULT QueryGetData(LPFORMATETC fe) override { return IsText(fe) ? S_OK : DV_E_FORMATETC; }
+    HRESULT QueryGetData(LPFORMATETC fe) override {
+        return fe && (IsText(fe) || IsPicture(fe) || IsLinkSource(fe)) ? S_OK : DV_E_FORMATETC;
+    }
     HRESULT GetCanonicalFormatEtc(LPFORMATETC, LPFORMATETC) override { return E_NOTIMPL; }
     HRESULT SetData(LPFORMATETC fe, LPSTGMEDIUM m, BOOL release) override {
         if (!IsText(fe) || m->tymed != TYMED_HGLOBAL) return DV_E_FORMATETC;
@@ -292,10 +408,26 @@ public:
     HRESULT SetContainedObject(BOOL) override { return S_OK; }
 
 private:
+    // Under the file's name in the running object table.
+    void Running(const std::string& name) {
+        LPRUNNINGOBJECTTABLE rot = nullptr;
+        if (FAILED(GetRunningObjectTable(0, &rot))) return;
+        if (rotCookie_) rot->Revoke(rotCookie_);
+        rotCookie_ = 0;
+        file_ = name;
+        LPMONIKER mk = nullptr;
+        if (SUCCEEDED(CreateFileMoniker(name.c_str(), &mk))) {
+            rot->Register(0, static_cast<IOleObject*>(this), mk, &rotCookie_);
+            mk->Release();
+        }
+    }
+
     LONG refs_ = 1;
     LPOLECLIENTSITE site_ = nullptr;
-    LPADVISESINK sink_ = nullptr, viewSink_ = nullptr;
-    std::string text_;
+    std::vector<LPADVISESINK> sinks_;
+    LPADVISESINK viewSink_ = nullptr;
+    std::string text_, file_;
+    DWORD rotCookie_ = 0;
     SIZEL extent_ = {12700, 6350}; // 5 by 2.5 inches, in HIMETRIC
     bool running_ = false;
 };
@@ -330,6 +462,7 @@ public:
                     "{7AB01A70-1995-0007-8054-4142554C4F4E}", 38);
         RegSetValue(HKEY_CLASSES_ROOT, "CLSID\\{7AB01A70-1995-0007-8054-4142554C4F4E}", REG_SZ,
                     "Tabulon Chart", 13);
+        RegSetValue(HKEY_CLASSES_ROOT, ".tch", REG_SZ, "Tabulon.Chart", 13);
         return SUCCEEDED(CoRegisterClassObject(kChartClass, this, CLSCTX_INPROC_SERVER,
                                                REGCLS_MULTIPLEUSE, &cookie_));
     }

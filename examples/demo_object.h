@@ -3,7 +3,9 @@
 // file, a chart inserted through the Insert Object dialog (answered by a
 // script, as a user would pick "Tabulon Chart") and filled with the report's
 // totals, drawn on the first page, and the whole document stored in the
-// host's file beside the first page's picture and read back.
+// host's file beside the first page's picture and read back.  Beside it, a
+// link to a chart file, pasted from what the chart server put on the
+// clipboard.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +23,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -85,6 +88,7 @@ public:
         info_ = info;
     }
     ~ReportDocument() {
+        link_.reset();
         object_.reset();
         doc_.reset();
         app_.reset();
@@ -115,18 +119,94 @@ public:
         return name;
     }
 
-    OleClientObj* Object() const { return object_.get(); }
+    // Paste Link of what source offers, put on the clipboard as its server
+    // would: true when the link was made.
+    bool PasteLink(LPDATAOBJECT source) {
+        if (FAILED(OleSetClipboard(source))) return false;
+        LPDATAOBJECT offered = nullptr;
+        bool canLink = SUCCEEDED(OleGetClipboard(&offered)) && offered &&
+                       OleQueryLinkFromData(offered) == S_OK;
+        if (offered) offered->Release();
+        if (canLink) {
+            POINT pos = {0, 0};
+            OLEOBJINFO info = {doc_.get(), &pos};
+            link_ = std::make_unique<OleClientObj>(&info, OBJECTTYPE(OT_LINKED), HGLOBAL(0));
+            if (link_->m_status != S_OK) link_.reset();
+        }
+        OleSetClipboard(nullptr);
+        return link_ != nullptr;
+    }
 
-    // Draws the object at world (page coordinates) on what port draws.
-    void DrawOn(TPort* port, const RECT& world) const {
-        if (!object_ || !port || !port->hdc || !port->space) return;
-        RECT rc = OnDevice(port, world);
-        object_->Draw(port->hdc, &rc, TRUE);
+    OleClientObj* Object() const { return object_.get(); }
+    OleClientObj* Link() const { return link_.get(); }
+
+    // The link's source as the user sees it, or "".
+    std::string LinkSource() const {
+        LPOLELINK ol = nullptr;
+        if (!link_ || !link_->m_pOleObject ||
+            FAILED(
+                link_->m_pOleObject->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&ol))))
+            return "";
+        LPSTR name = nullptr;
+        std::string out;
+        if (SUCCEEDED(ol->GetSourceDisplayName(&name)) && name) out = name;
+        OleStdFreeString(name, nullptr);
+        ol->Release();
+        return out;
+    }
+
+    // The lines of the picture the link last took from its source, as it
+    // keeps them (asking does not update it).
+    std::string LinkedLines() const {
+        LPDATAOBJECT data = nullptr;
+        if (!link_ || !link_->m_pOleObject ||
+            FAILED(link_->m_pOleObject->QueryInterface(IID_IDataObject,
+                                                       reinterpret_cast<void**>(&data))))
+            return "";
+        FORMATETC fe = {CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+        STGMEDIUM m = {};
+        std::string out;
+        if (SUCCEEDED(data->GetData(&fe, &m)) && m.hGlobal) {
+            const char* p = static_cast<const char*>(GlobalLock(m.hGlobal));
+            if (p) out.assign(p, strnlen(p, GlobalSize(m.hGlobal)));
+            GlobalUnlock(m.hGlobal);
+            ReleaseStgMedium(&m);
+        }
+        data->Release();
+        return out;
+    }
+
+    // True when the link is bound to its running source.
+    bool LinkBound() const {
+        LPOLELINK ol = nullptr;
+        if (!link_ || !link_->m_pOleObject ||
+            FAILED(
+                link_->m_pOleObject->QueryInterface(IID_IOleLink, reinterpret_cast<void**>(&ol))))
+            return false;
+        LPUNKNOWN bound = nullptr;
+        bool yes = SUCCEEDED(ol->GetBoundSource(&bound)) && bound;
+        if (bound) bound->Release();
+        ol->Release();
+        return yes;
+    }
+
+    // Draws the object at world and the link at linkWorld (page
+    // coordinates) on what port draws.
+    void DrawOn(TPort* port, const RECT& world, const RECT& linkWorld) const {
+        if (!port || !port->hdc || !port->space) return;
+        if (object_) {
+            RECT rc = OnDevice(port, world);
+            object_->Draw(port->hdc, &rc, TRUE);
+        }
+        if (link_) {
+            RECT rc = OnDevice(port, linkWorld);
+            link_->Draw(port->hdc, &rc, TRUE);
+        }
     }
 
     // The host's file: the first page's picture in the picture exchange
-    // format, the object's storage name, then the document's compound file
-    // framed.  True when all of it was written.
+    // format, the object's and the link's storage names, then the
+    // document's compound file framed.  True when all of it was written.
     bool Save(const std::string& path, TGraphSpace* space, TPicture* firstPage) {
         std::filebuf fb;
         if (!fb.open(path, std::ios::out | std::ios::binary | std::ios::trunc)) return false;
@@ -134,12 +214,13 @@ public:
         WRITEGSTREAMHEADER(os);
         os << static_cast<TStreamable*>(space) << static_cast<TStreamable*>(firstPage);
         os.writeString(object_ ? object_->m_storageName : "");
+        os.writeString(link_ ? link_->m_storageName : "");
         return os.good() && doc_->Save(&os) == S_OK && os.good();
     }
 
-    // Reads a file that Save wrote into a new document: the page, and the
-    // object loaded from its storage.  Null when the file is not such a
-    // file; *page holds the picture.
+    // Reads a file that Save wrote into a new document: the page, the
+    // object loaded from its storage and the link bound to its source again.
+    // Null when the file is not such a file; *page holds the picture.
     static std::unique_ptr<ReportDocument> Open(const std::string& path, HINSTANCE inst, HWND frame,
                                                 HWND docWindow, std::unique_ptr<TPicture>* page) {
         std::filebuf fb;
@@ -152,8 +233,9 @@ public:
         is >> s >> p;
         std::unique_ptr<TGraphSpace> keepSpace(s);
         page->reset(p);
-        char name[32] = "";
+        char name[32] = "", linkName[32] = "";
         is.readString(name, sizeof name);
+        is.readString(linkName, sizeof linkName);
         if (!is.good() || !p) return nullptr;
         auto back = std::unique_ptr<ReportDocument>(new ReportDocument(inst, frame));
         OLEDOCINFO info = {back->app_.get(), "REPORT.TAB", docWindow, FALSE, 10000, 10000,
@@ -161,20 +243,25 @@ public:
         back->doc_ = std::make_unique<OleClientDoc>(&info, &is, "REPORT.TAB");
         back->info_ = info;
         if (back->doc_->m_status != S_OK || !back->doc_->m_pStorage) return back;
-        if (name[0]) {
-            LPSTORAGE child = back->doc_->OpenChildStorage(back->doc_->m_pStorage, name);
-            if (child) {
-                POINT pos = {0, 0};
-                OLEOBJINFO oi = {back->doc_.get(), &pos};
-                back->object_ = std::make_unique<OleClientObj>(&oi, child);
-                child->Release();
-                if (back->object_->m_status != S_OK) back->object_.reset();
-            }
-        }
+        back->object_ = back->Load(name);
+        back->link_ = back->Load(linkName);
+        if (back->link_) back->doc_->ReestablishLinks();
         return back;
     }
 
 private:
+    std::unique_ptr<OleClientObj> Load(const char* name) {
+        if (!name[0]) return nullptr;
+        LPSTORAGE child = doc_->OpenChildStorage(doc_->m_pStorage, name);
+        if (!child) return nullptr;
+        POINT pos = {0, 0};
+        OLEOBJINFO oi = {doc_.get(), &pos};
+        auto obj = std::make_unique<OleClientObj>(&oi, child);
+        child->Release();
+        if (obj->m_status != S_OK) obj.reset();
+        return obj;
+    }
+
     ReportDocument(HINSTANCE inst, HWND frame)
         : app_(std::make_unique<OleClientApp>(inst, kHostClass, frame, 4, "Tabulon")) {
         chartServer_.Register();
@@ -184,7 +271,7 @@ private:
     OleClientNotify notify_;
     std::unique_ptr<OleClientApp> app_;
     std::unique_ptr<OleClientDoc> doc_;
-    std::unique_ptr<OleClientObj> object_;
+    std::unique_ptr<OleClientObj> object_, link_;
     OLEDOCINFO info_{};
 };
 

@@ -44,15 +44,30 @@ void Usage(FILE* out) {
                  KJ_DEMO_SQL, KJ_DEMO_DIR);
 }
 
-// The room kept on the first page for the chart, and the chart's place in it
-// (page coordinates, hundredths of an inch).
+// The room kept on the first page for the charts, the embedded one in its
+// left half and the linked one in its right (page coordinates, hundredths
+// of an inch).
 constexpr int16_t kChartRoom = 260;
+constexpr int16_t kChartGap = 20;
 constexpr int16_t kDeskGap = 30;
 
 RECT ChartPlace(const demoreport::Layout& layout) {
     RECT r = layout.Reserved();
-    r.right = int16_t(std::min<int>(r.right, r.left + 500));
+    r.right = int16_t(r.left + (r.right - r.left - kChartGap) / 2);
     return r;
+}
+
+RECT LinkPlace(const demoreport::Layout& layout) {
+    RECT r = layout.Reserved();
+    r.left = int16_t(ChartPlace(layout).right + kChartGap);
+    return r;
+}
+
+// The DOS name of a file of the host's, as the platform's file calls take it.
+std::string DosPath(const std::string& path) {
+    std::string dos = "C:" + path;
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
 }
 
 RECT Offset(RECT r, int16_t dx, int16_t dy) {
@@ -249,6 +264,7 @@ int main(int argc, char** argv) {
     std::printf("\nThe report \"%s\": %zu rows on %zu pages of %zu rows\n", title.c_str(),
                 rows.rows.size(), layout.Pages(), layout.RowsPerPage());
     const RECT chart = ChartPlace(layout);
+    const RECT linkPlace = LinkPlace(layout);
 
     int16_t deskWidth = 0;
     int32_t deskHeight = 0;
@@ -270,8 +286,26 @@ int main(int argc, char** argv) {
     if (document->Ready()) chartClass = document->Insert(frame->HWindow, demoobject::Totals(rows));
     std::printf("  Insert Object (KJ_OLE2C): %s\n",
                 chartClass.empty() ? "no object" : ("a " + chartClass + " object").c_str());
+    // The totals saved as a chart file in the chart server, which offers
+    // the file on the clipboard; the report links it through Paste Link.
+    const std::string totals = DosPath(dir + "/totals.tch");
+    const std::string lines = demoobject::Totals(rows);
+    auto* source = new demochart::Chart;
+    const bool linked = document->Ready() && SUCCEEDED(source->SetLines(lines)) &&
+                        SUCCEEDED(source->Save(totals.c_str(), TRUE)) &&
+                        document->PasteLink(static_cast<IDataObject*>(source));
+    std::string linkClass;
+    if (linked) {
+        char name[80] = "";
+        document->Link()->GetClassName(name, sizeof name);
+        linkClass = name;
+    }
+    std::printf("  Paste Link (KJ_OLE2C): %s\n",
+                linked ? ("a linked " + linkClass + " object on " + document->LinkSource()).c_str()
+                       : "no link");
     const RECT onDesk = Offset(chart, kDeskGap, kDeskGap);
-    report->overlay = [&](TPort* port) { document->DrawOn(port, onDesk); };
+    const RECT linkOnDesk = Offset(linkPlace, kDeskGap, kDeskGap);
+    report->overlay = [&](TPort* port) { document->DrawOn(port, onDesk, linkOnDesk); };
     InvalidateRect(report->HWindow, nullptr, TRUE);
     win16test::RunClock(1000);
     win16test::Pump();
@@ -281,7 +315,8 @@ int main(int argc, char** argv) {
     if (demoprint::AskToPrint(stdout, &printerName)) {
         int printed = demoprint::PrintReport(layout, frame->pPrinter, title.c_str(),
                                              [&](size_t n, TPort* port) {
-                                                 if (n == 0) document->DrawOn(port, chart);
+                                                 if (n == 0)
+                                                     document->DrawOn(port, chart, linkPlace);
                                              });
         std::printf("  printed %d pages\n", printed);
         demostore::ShowPrintedFiles(stdout);
@@ -314,12 +349,29 @@ int main(int argc, char** argv) {
         std::unique_ptr<TPicture> sheet(Sheet(page));
         sheet->Add(reopenedPage.release());
         again->SetPicture(sheet.get());
-        again->overlay = [&](TPort* port) { reopened->DrawOn(port, onDesk); };
+        again->overlay = [&](TPort* port) { reopened->DrawOn(port, onDesk, linkOnDesk); };
     }
     std::printf("  reopened: the first page (%d graphics) and %s\n",
                 again->picture ? int(again->picture->count) - 1 : 0,
                 reopened && reopened->Object() ? "the chart, loaded from its storage"
                                                : "NO object");
+    std::printf("  reopened: %s\n", reopened && reopened->LinkBound()
+                                        ? ("the link, bound to " + totals + " again").c_str()
+                                        : "the link NOT bound to its file");
+    // The user adds a line to the chart file in the server and saves it:
+    // the automatic link follows.
+    if (linked) {
+        std::string more = lines;
+        size_t tab = lines.find('\t'), end = lines.find('\n');
+        if (tab != std::string::npos && end != std::string::npos)
+            more += "Next year" + lines.substr(tab, end - tab + 1);
+        else
+            more += "Next year\t1.00\n";
+        const bool saved = SUCCEEDED(source->SetLines(more));
+        const bool followed = saved && reopened && reopened->LinkedLines() == more;
+        std::printf("  totals.tch: a line added and saved; the reopened link %s\n",
+                    followed ? "updated after the file changed" : "NOT updated");
+    }
     // The two documents side by side.
     demoframe::SideBySide(frame->ClientWnd->HWindow, report->HWindow, again->HWindow);
     for (HWND w : {frame->ClientWnd->HWindow, report->HWindow, again->HWindow, frame->status}) {
@@ -335,6 +387,8 @@ int main(int argc, char** argv) {
     again->overlay = nullptr;
     reopened.reset();
     document.reset();
+    source->CloseFile();
+    source->Release();
 
     delete frame->pPrinter;
     frame->pPrinter = nullptr;

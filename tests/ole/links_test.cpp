@@ -204,6 +204,19 @@ TEST_F(Links, FollowTheirSourceAndChangeItThroughEditLinks) {
     EXPECT_TRUE(win16test::MessageBoxes().empty());
 }
 
+TEST_F(Links, ABoundLinkIsDrawnByItsSource) {
+    running = ServerObject::OpenDocument(sales);
+    OleClientObj* link = PasteLink(Doc(), "Q1");
+    ASSERT_EQ(link->m_status, S_OK);
+    Log().calls.clear();
+    HDC dc = GetDC(docWnd);
+    RECT r = {0, 0, 96, 48};
+    EXPECT_EQ(link->Draw(dc, &r, FALSE), S_OK);
+    ReleaseDC(docWnd, dc);
+    EXPECT_EQ(std::count(Log().calls.begin(), Log().calls.end(), "Draw"), 1);
+    EXPECT_NEAR(Log().drawn.right, 2540, 30);
+}
+
 TEST_F(Links, SaveReopenBindAgainAndLoseTheSource) {
     running = ServerObject::OpenDocument(sales);
     OleClientDoc* doc = Doc();

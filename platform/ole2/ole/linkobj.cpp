@@ -418,9 +418,20 @@ public:
         return OLE_E_ADVISENOTSUPPORTED;
     }
 
-    // ---- IViewObject2: nothing is played here; a blank link says so ----
-    HRESULT Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC, LPCRECTL, LPCRECTL,
-                 BOOL(FAR PASCAL*)(DWORD), DWORD) override {
+    // ---- IViewObject2: a bound source draws its content itself; the copy
+    // is not played here, and a blank link says so ----
+    HRESULT Draw(DWORD aspect, LONG lindex, void* aspectInfo, DVTARGETDEVICE* ptd, HDC target,
+                 HDC hdc, LPCRECTL bounds, LPCRECTL wbounds, BOOL(FAR PASCAL* cont)(DWORD),
+                 DWORD arg) override {
+        LPVIEWOBJECT view = nullptr;
+        if (m_source && aspect == DVASPECT_CONTENT &&
+            SUCCEEDED(m_source->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view))) &&
+            view) {
+            HRESULT hr = view->Draw(aspect, lindex, aspectInfo, ptd, target, hdc, bounds, wbounds,
+                                    cont, arg);
+            view->Release();
+            if (SUCCEEDED(hr)) return hr;
+        }
         FORMATETC fe = {CF_METAFILEPICT, nullptr, aspect, -1, TYMED_MFPICT};
         return PictureFor(&fe) ? S_OK : OLE_E_BLANK;
     }
