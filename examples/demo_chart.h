@@ -353,13 +353,34 @@ public:
             top = std::max(top, b.value);
         if (top <= 0) top = 1;
         const LONG step = h / LONG(bars.size());
-        const LONG labels = w * 2 / 5;
         HBRUSH fill = CreateSolidBrush(RGB(40, 90, 160));
-        // Type as tall as half a bar's step, whatever the context's mapping.
-        HFONT font =
-            CreateFont(-int16_t(std::max<LONG>(1, std::labs(step) / 2)), 0, 0, 0, FW_NORMAL, 0, 0,
-                       0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
+        // Type as tall as half a bar's step, whatever the context's mapping,
+        // smaller when the longest label would take more than half the
+        // width; the bars start after the longest label.
+        auto makeFont = [](LONG height) {
+            return CreateFont(-int16_t(std::max<LONG>(1, height)), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                              ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "DejaVu Sans");
+        };
+        auto widest = [&] {
+            LONG most = 0;
+            for (const Bar& b : bars)
+                most = std::max<LONG>(
+                    most, LOWORD(GetTextExtent(hdc, b.label.c_str(), int(b.label.size()))));
+            return most;
+        };
+        LONG height = std::labs(step) / 2;
+        HFONT font = makeFont(height);
         HGDIOBJ oldFont = SelectObject(hdc, font);
+        LONG most = widest();
+        if (most > w / 2 && most > 0) {
+            height = height * (w / 2) / most;
+            SelectObject(hdc, oldFont);
+            DeleteObject(font);
+            font = makeFont(height);
+            SelectObject(hdc, font);
+            most = widest();
+        }
+        const LONG labels = std::min(most + w / 30 + 4, w / 2 + w / 30);
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, RGB(20, 30, 80));
         for (size_t i = 0; i < bars.size(); ++i) {
