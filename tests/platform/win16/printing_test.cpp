@@ -2,8 +2,8 @@
 // spooler keeps them, the abort procedure, the page's geometry, device modes
 // that turn the page, and the port environments.
 #include <gtest/gtest.h>
-#include <require.h>
 #include <print.h>
+#include <require.h>
 #include <win16test.h>
 #include <windows.h>
 
@@ -213,8 +213,12 @@ namespace {
 // Under scripts/test a missing checking tool fails; a hand run skips.
 #define REQUIRE_TOOL(path)                                                                         \
     do {                                                                                           \
-        if (access(path, X_OK) != 0)                                                               \
-            KJ_MISSING(std::string(path) + " (poppler-utils, python3-pil)");                       \
+        if (access(path, X_OK) != 0) KJ_MISSING(std::string(path) + " (poppler-utils)");           \
+    } while (0)
+#define REQUIRE_PIL()                                                                              \
+    do {                                                                                           \
+        if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0)                      \
+            KJ_MISSING("Debian's python3 with python3-pil");                                       \
     } while (0)
 
 std::string Shell(const std::string& command) {
@@ -338,7 +342,7 @@ long ResidentBytes() {
 TEST_F(Spooling, LaserJobIsAPdfThatPopplerRendersAsItWasDrawn) {
     REQUIRE_TOOL("/usr/bin/pdfinfo");
     REQUIRE_TOOL("/usr/bin/pdftoppm");
-    REQUIRE_TOOL("/usr/bin/python3");
+    REQUIRE_PIL();
     DEVMODE dm = Mode(DMORIENT_PORTRAIT, DMPAPER_LETTER, 150);
     auto doc = Print("KJLASER", "LPT1:", &dm, 2);
     // A printer port spools into the spool folder of the Windows directory.
@@ -430,7 +434,7 @@ TEST_F(Spooling, DeviceModesGiveThePaperAndResolution) {
 
 TEST_F(Spooling, DotMatrixPageSitsOnItsPaperWithItsOwnDots) {
     REQUIRE_TOOL("/usr/bin/pdftoppm");
-    REQUIRE_TOOL("/usr/bin/python3");
+    REQUIRE_PIL();
     // The driver's own settings (WIN.INI [Dots,COM1:]) without a device mode.
     win16test::WriteFile("WIN.INI", "[spooler]\nPngPages=yes\n[KJDOT,COM1:]\nResolution=60\n");
     auto doc = Print("KJDOT", "COM1:", nullptr, 1);
