@@ -152,7 +152,7 @@ int16_t TDoFormat::InitIntl() {
         bNamesReported = true;
         std::fprintf(stderr,
                      "KJ_FMT: %d of the 38 day and month names (host strings %d-%d) are "
-                     "missing%s; dates show them blank\n",
+                     "missing%s; dates show them blank: the host's string table gives them\n",
                      missing, kDayName, kMonthAbbr + 11,
                      GetApplicationObject() ? "" : " (no application object)");
     }

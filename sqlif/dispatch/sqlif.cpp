@@ -95,7 +95,12 @@ void NoteLoadFailure(int16_t nType, LPCSTR lpszFile, HINSTANCE code) {
     for (char* p = folder; *p; ++p)
         if (*p == '/' || *p == '\\') sep = p;
     if (sep) *sep = '\0';
-    if (code == 2)
+    if (!GetApplicationObject())
+        std::snprintf(szLoadFailure, sizeof szLoadFailure,
+                      "[KJ_SQLIF]The driver %s was not loaded: there is no application object, "
+                      "whose module's folder holds the drivers",
+                      lpszFile);
+    else if (code == 2)
         std::snprintf(szLoadFailure, sizeof szLoadFailure,
                       "[KJ_SQLIF]The driver %s was not found in the application's folder %s",
                       lpszFile, folder);

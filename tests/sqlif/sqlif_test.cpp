@@ -94,6 +94,20 @@ TEST_F(GetSqlIfObject, ALoadFailureNamesTheFolderLookedIn) {
     EXPECT_EQ(msg, nullptr);
 }
 
+// Without an application object there is no folder to load from: the report
+// says what is missing.
+TEST_F(GetSqlIfObject, ALoadFailureWithoutAnApplicationObjectSaysSo) {
+    delete app;
+    app = nullptr;
+    int16_t status = 0;
+    TSqlIF none(SQLIF_ODBC, status);
+    ASSERT_EQ(status, -7);
+    LPSTR msg = nullptr;
+    EXPECT_EQ(none.GetSQLError(&msg, nullptr, nullptr), -5);
+    ASSERT_NE(msg, nullptr);
+    EXPECT_NE(std::string(msg).find("no application object"), std::string::npos) << msg;
+}
+
 // The driver still starts, then is ended and unloaded with the object.
 TEST_F(GetSqlIfObject, DriverLackingAnEntryPoint) {
     TSqlIF* obj = reinterpret_cast<TSqlIF*>(0x1);
