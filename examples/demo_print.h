@@ -25,13 +25,19 @@
 
 namespace demoprint {
 
+// The DOS name of a file of the host's, as the platform's file calls take it.
+inline std::string DosPath(const std::string& path) {
+    std::string dos = "C:" + path;
+    for (char& c : dos)
+        if (c == '/') c = '\\';
+    return dos;
+}
+
 // The demo's printer in WIN.INI: the laser printer on a port that names
 // a file, so that the job comes out as the PDF dir/report.pdf, with each
 // page beside it as a PNG image.
 inline void SetPrinter(const std::string& dir) {
-    std::string port = "C:" + dir + "/report.pdf";
-    for (char& c : port)
-        if (c == '/') c = '\\';
+    const std::string port = DosPath(dir + "/report.pdf");
     WriteProfileString("windows", "device", ("Laser,KJLASER," + port).c_str());
     WriteProfileString("devices", "Laser", ("KJLASER," + port).c_str());
     WriteProfileString("spooler", "PngPages", "yes");

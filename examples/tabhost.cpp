@@ -63,29 +63,27 @@ RECT LinkPlace(const demoreport::Layout& layout) {
     return r;
 }
 
-// The DOS name of a file of the host's, as the platform's file calls take it.
-std::string DosPath(const std::string& path) {
-    std::string dos = "C:" + path;
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
-}
-
 RECT Offset(RECT r, int16_t dx, int16_t dy) {
     OffsetRect(&r, dx, dy);
     return r;
 }
 
-// A sheet of white paper at the desk's first page.
-TPicture* Sheet(demoreport::PageSize page) {
-    auto* desk = new TPicture(1, 1, 4);
+// A sheet of white paper on the desk, its top edge at y.
+TRectangle* SheetAt(demoreport::PageSize page, int32_t y) {
     TColor white(255, 255, 255), edge(90, 90, 90);
     TPen pen(&edge);
     TBrush paper(&white);
-    auto* sheet = new TRectangle(kDeskGap, kDeskGap, int16_t(kDeskGap + page.width),
-                                 int16_t(kDeskGap + page.height), 1);
+    auto* sheet = new TRectangle(kDeskGap, int16_t(y), int16_t(kDeskGap + page.width),
+                                 int16_t(y + page.height), 1);
     sheet->SetPen(&pen);
     sheet->SetBrush(&paper);
-    desk->Add(sheet);
+    return sheet;
+}
+
+// The desk with the first page's sheet.
+TPicture* Sheet(demoreport::PageSize page) {
+    auto* desk = new TPicture(1, 1, 4);
+    desk->Add(SheetAt(page, kDeskGap));
     return desk;
 }
 
@@ -95,16 +93,9 @@ TPicture* Desk(const demoreport::Layout& layout, demoreport::PageSize page, int1
                int32_t* height) {
     const int16_t gap = kDeskGap;
     auto* desk = new TPicture(1, 1, 16);
-    TColor white(255, 255, 255), edge(90, 90, 90);
-    TPen pen(&edge);
-    TBrush paper(&white);
     int32_t y = gap;
     for (size_t n = 0; n < layout.Pages() && y + page.height < 32000; ++n) {
-        auto* sheet =
-            new TRectangle(gap, int16_t(y), int16_t(gap + page.width), int16_t(y + page.height), 1);
-        sheet->SetPen(&pen);
-        sheet->SetBrush(&paper);
-        desk->Add(sheet);
+        desk->Add(SheetAt(page, y));
         TPicture* p = layout.BuildPage(n, int16_t(y));
         TPoint right(gap, 0);
         p->Offset(&right);
@@ -288,7 +279,7 @@ int main(int argc, char** argv) {
                 chartClass.empty() ? "no object" : ("a " + chartClass + " object").c_str());
     // The totals saved as a chart file in the chart server, which offers
     // the file on the clipboard; the report links it through Paste Link.
-    const std::string totals = DosPath(dir + "/totals.tch");
+    const std::string totals = demoprint::DosPath(dir + "/totals.tch");
     const std::string lines = demoobject::Totals(rows);
     auto* source = new demochart::Chart;
     const bool linked = document->Ready() && SUCCEEDED(source->SetLines(lines)) &&
