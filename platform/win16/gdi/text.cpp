@@ -184,11 +184,24 @@ DWORD Extent(Dc& dc, int32_t width, const RealFont& f) {
                           int16_t(LengthToLogicalY(dc, f.tm.tmHeight))));
 }
 
+// The string as text records keep it: padded to whole words.
+void AppendText(std::vector<uint16_t>& w, const char* s, size_t n) {
+    for (size_t i = 0; i < n; i += 2)
+        w.push_back(uint16_t(uint8_t(s[i]) | (i + 1 < n ? uint8_t(s[i + 1]) << 8 : 0)));
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
     Dc* dc = FindDc(hdc);
     if (!dc || cbString < 0 || (cbString > 0 && !lpszString)) return FALSE;
+    if (IsMetaDC(hdc)) {
+        std::vector<uint16_t> w = {uint16_t(cbString)};
+        AppendText(w, lpszString, size_t(cbString));
+        w.push_back(uint16_t(nYStart));
+        w.push_back(uint16_t(nXStart));
+        MetaRecordWords(hdc, META_TEXTOUT, w);
+    }
     Journal(*dc,
             Pos("TextOut", *dc, nXStart, nYStart) + "," + QuoteText(lpszString, cbString) + ")");
     Output(*dc, nXStart, nYStart, lpszString, cbString, nullptr, nullptr, 0, nullptr);
@@ -200,6 +213,18 @@ extern "C" BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOpti
                                   const int16_t FAR* lpDx) {
     Dc* dc = FindDc(hdc);
     if (!dc || (cbString > 0 && !lpszString)) return FALSE;
+    if (IsMetaDC(hdc)) {
+        UINT options = lprc ? fuOptions : fuOptions & ~UINT(ETO_OPAQUE | ETO_CLIPPED);
+        std::vector<uint16_t> w = {uint16_t(nYStart), uint16_t(nXStart), uint16_t(cbString),
+                                   uint16_t(options)};
+        if (options & (ETO_OPAQUE | ETO_CLIPPED))
+            for (int v : {lprc->left, lprc->top, lprc->right, lprc->bottom})
+                w.push_back(uint16_t(v));
+        AppendText(w, lpszString, cbString);
+        for (UINT i = 0; lpDx && i < cbString; ++i)
+            w.push_back(uint16_t(lpDx[i]));
+        MetaRecordWords(hdc, META_EXTTEXTOUT, w);
+    }
     std::string line = Pos("ExtTextOut", *dc, nXStart, nYStart) + "," + std::to_string(fuOptions);
     Region box;
     if (lprc) {
