@@ -236,6 +236,9 @@ public:
         }
     }
 
+    // How many of its own saved states the metafile left.
+    int Depth() const { return m_depth; }
+
 private:
     struct Object {
         bool used = false, owned = false;
@@ -515,8 +518,9 @@ extern "C" BOOL WINAPI PlayMetaFile(HDC hdc, HMETAFILE hmf) {
             ok = player.Record(Word(bytes.data() + pos + 4), bytes.data() + pos + 6, words - 3);
             pos += words * 2;
         }
-        // the player's objects are deselected before they go
-        if (level) RestoreDC(hdc, level);
+        // the player's objects are deselected before they go; relative, so
+        // that a metafile recording this play can play it back
+        if (level) RestoreDC(hdc, -1 - player.Depth());
     }
     return ok ? TRUE : FALSE;
 }

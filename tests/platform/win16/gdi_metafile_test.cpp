@@ -150,6 +150,14 @@ TEST(Metafile, PlayingDrawsWhatDrawingDirectlyDraws) {
         EXPECT_EQ(GetMapMode(played.dc), MM_TEXT) << k.name;
         EXPECT_EQ(SelectObject(played.dc, GetStockObject(WHITE_BRUSH)), GetStockObject(WHITE_BRUSH))
             << k.name;
+        // played into a metafile, it is recorded again
+        HDC mdc = CreateMetaFile(nullptr);
+        EXPECT_TRUE(PlayMetaFile(mdc, mf)) << k.name;
+        HMETAFILE again = CloseMetaFile(mdc);
+        Canvas twice(40, 32);
+        EXPECT_TRUE(PlayMetaFile(twice.dc, again)) << k.name;
+        EXPECT_EQ(Pixels(twice, 40, 32), Pixels(direct, 40, 32)) << k.name;
+        EXPECT_TRUE(DeleteMetaFile(again));
         EXPECT_TRUE(DeleteMetaFile(mf));
     }
 }
