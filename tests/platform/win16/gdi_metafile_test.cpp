@@ -132,12 +132,22 @@ void Objects(HDC dc) {
     Rectangle(dc, 20, 20, 40, 32);
 }
 
+void Clipping(HDC dc) {
+    SaveDC(dc);
+    IntersectClipRect(dc, 4, 4, 36, 28);
+    ExcludeClipRect(dc, 10, 10, 20, 20);
+    OffsetWindowOrg(dc, -2, -1);
+    PatBlt(dc, 0, 0, 40, 32, BLACKNESS);
+    RestoreDC(dc, -1);
+    PatBlt(dc, 0, 0, 3, 3, BLACKNESS); // the clip and origin saved come back
+}
+
 TEST(Metafile, PlayingDrawsWhatDrawingDirectlyDraws) {
     struct Case {
         const char* name;
         void (*draw)(HDC);
-    } cases[] = {{"shapes", Shapes}, {"lines", Lines},     {"fills", Fills},
-                 {"text", Text},     {"mapping", Mapping}, {"objects", Objects}};
+    } cases[] = {{"shapes", Shapes},   {"lines", Lines},     {"fills", Fills},      {"text", Text},
+                 {"mapping", Mapping}, {"objects", Objects}, {"clipping", Clipping}};
     for (const Case& k : cases) {
         Canvas direct(40, 32), played(40, 32);
         k.draw(direct.dc);
