@@ -384,6 +384,10 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
     }
     Region box = Region::FromRect(l, t, r, b);
     const Region* clip = (flags & DT_NOCLIP) ? nullptr : &box;
+    // a metafile keeps each line as text placed from its top left corner
+    bool meta = IsMetaDC(hdc);
+    UINT align = dc->a.align & ~UINT(TA_UPDATECP);
+    if (meta && align != (TA_TOP | TA_LEFT)) MetaRecord(hdc, META_SETTEXTALIGN, {TA_TOP | TA_LEFT});
     SpanSet ink;
     std::vector<int32_t> adv;
     for (const Line& line : lines) {
@@ -396,6 +400,15 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
         Tabs lineTabs = tabs;
         lineTabs.origin = l;
         Measure(f, line.text.data(), count, &lineTabs, x, &adv);
+        if (meta) {
+            std::vector<uint16_t> w = {uint16_t(ToLogicalY(*dc, y)), uint16_t(ToLogicalX(*dc, x)),
+                                       uint16_t(count), uint16_t(clip ? ETO_CLIPPED : 0)};
+            if (clip)
+                for (int v : {lprc->left, lprc->top, lprc->right, lprc->bottom})
+                    w.push_back(uint16_t(v));
+            AppendText(w, line.text.data(), size_t(count));
+            MetaRecordWords(hdc, META_EXTTEXTOUT, w);
+        }
         if (dc->a.bkMode == OPAQUE)
             PaintBox(*dc, Box{x, y, x + line.width, y + f.tm.tmHeight}, clip);
         Ink(f, x, y + f.tm.tmAscent, line.text.data(), count, adv, &line.underline, ink,
@@ -404,5 +417,7 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
         y += lineHeight;
     }
     PaintInk(*dc, ink, clip);
+    if (meta && align != (TA_TOP | TA_LEFT))
+        MetaRecord(hdc, META_SETTEXTALIGN, {int32_t(dc->a.align)});
     return LengthToLogicalY(*dc, height);
 }

@@ -102,6 +102,21 @@ void Text(HDC dc) {
     DeleteObject(font);
 }
 
+void TextLines(HDC dc, UINT format) {
+    HFONT font = CreateFont(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, kBlue);
+    SetBkColor(dc, RGB(255, 255, 0));
+    SetTextAlign(dc, TA_BASELINE | TA_RIGHT); // DrawText places its lines itself
+    RECT box = {2, 2, 38, 30};
+    DrawText(dc, "Sum of all rows", -1, &box, format);
+    SetTextAlign(dc, TA_TOP | TA_LEFT);
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+void WrappedText(HDC dc) { TextLines(dc, DT_WORDBREAK | DT_CENTER); }
+void OneLine(HDC dc) { TextLines(dc, DT_SINGLELINE | DT_VCENTER | DT_RIGHT); }
+
 void Mapping(HDC dc) {
     SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
@@ -146,8 +161,11 @@ TEST(Metafile, PlayingDrawsWhatDrawingDirectlyDraws) {
     struct Case {
         const char* name;
         void (*draw)(HDC);
-    } cases[] = {{"shapes", Shapes},   {"lines", Lines},     {"fills", Fills},      {"text", Text},
-                 {"mapping", Mapping}, {"objects", Objects}, {"clipping", Clipping}};
+    } cases[] = {{"shapes", Shapes},     {"lines", Lines},
+                 {"fills", Fills},       {"text", Text},
+                 {"mapping", Mapping},   {"objects", Objects},
+                 {"clipping", Clipping}, {"wrapped text", WrappedText},
+                 {"one line", OneLine}};
     for (const Case& k : cases) {
         Canvas direct(40, 32), played(40, 32);
         k.draw(direct.dc);
