@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dib.h"
 #include "gdistate.h"
 
 namespace win16::detail {
@@ -188,6 +189,8 @@ public:
         }
         case META_EXTTEXTOUT:
             return ExtText();
+        case META_STRETCHDIB:
+            return StretchDib();
         case META_SELECTOBJECT: {
             if (!Need(1) || U(0) >= m_objects.size() || !m_objects[U(0)].used) return false;
             if (HGDIOBJ h = m_objects[U(0)].handle) SelectObject(m_hdc, h);
@@ -280,6 +283,20 @@ private:
             Polygon(m_hdc, pts.data(), int(pts.size()));
             at += pts.size() * 2;
         }
+        return true;
+    }
+
+    // The bitmap follows the eleven words; all of it must lie in the record.
+    bool StretchDib() {
+        if (!Need(12)) return false;
+        const uint8_t* dib = m_p + 22;
+        size_t avail = (m_n - 11) * 2;
+        DibLayout l;
+        if (!ParseDib(dib, avail, l)) return false;
+        uint64_t info = DibInfoBytes(l, U(2));
+        if (info + l.imageBytes > avail) return false;
+        StretchDIBits(m_hdc, P(10), P(9), P(8), P(7), P(6), P(5), P(4), P(3), dib + info,
+                      reinterpret_cast<const BITMAPINFO*>(dib), U(2), Color(0));
         return true;
     }
 

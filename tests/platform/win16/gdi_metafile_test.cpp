@@ -117,6 +117,18 @@ void TextLines(HDC dc, UINT format) {
 void WrappedText(HDC dc) { TextLines(dc, DT_WORDBREAK | DT_CENTER); }
 void OneLine(HDC dc) { TextLines(dc, DT_SINGLELINE | DT_VCENTER | DT_RIGHT); }
 
+void Dib(HDC dc) {
+    // 3 x 2 pixels of 24 bits, the bottom row first, rows padded to 4 bytes
+    struct {
+        BITMAPINFOHEADER h;
+        uint8_t bits[24];
+    } dib = {
+        {40, 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0},
+        {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0}};
+    StretchDIBits(dc, 4, 4, 30, 20, 0, 0, 3, 2, dib.bits, reinterpret_cast<BITMAPINFO*>(&dib.h),
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
 void Mapping(HDC dc) {
     SaveDC(dc);
     SetMapMode(dc, MM_ANISOTROPIC);
@@ -165,7 +177,7 @@ TEST(Metafile, PlayingDrawsWhatDrawingDirectlyDraws) {
                  {"fills", Fills},       {"text", Text},
                  {"mapping", Mapping},   {"objects", Objects},
                  {"clipping", Clipping}, {"wrapped text", WrappedText},
-                 {"one line", OneLine}};
+                 {"one line", OneLine},  {"bitmap", Dib}};
     for (const Case& k : cases) {
         Canvas direct(40, 32), played(40, 32);
         k.draw(direct.dc);
@@ -295,6 +307,21 @@ TEST(Metafile, DamagedBytesFailToPlay) {
         {"a selection of nothing made", {4, 0, META_SELECTOBJECT, 0}, 1, true},
         {"more objects than the table", {7, 0, META_CREATEBRUSHINDIRECT, 0, 0, 0, 0}, 0, true},
         {"a deletion of nothing made", {4, 0, META_DELETEOBJECT, 0}, 2, true},
+        {"a bitmap larger than its record",
+         {34,     0,      META_STRETCHDIB,
+          0x0020, 0x00CC, 0,
+          1,      1,      0,
+          0,      1,      1,
+          0,      0, // 100 x 100 pixels:
+          40,     0,      100,
+          0,      100,    0,
+          1,      24,     0,
+          0,      0,      0,
+          0,      0,      0,
+          0,      0,      0,
+          0,      0}, // no bits
+         0,
+         true},
     };
     for (const Case& k : cases) {
         HMETAFILE mf = Made(k.records, k.objects, k.eof);

@@ -830,6 +830,7 @@ int WINAPI GetEnvironment(LPCSTR lpszPortName, void FAR* lpvEnviron, UINT cbMaxC
 #define META_PIE 0x081A
 #define META_CHORD 0x0830
 #define META_EXTTEXTOUT 0x0A32
+#define META_STRETCHDIB 0x0F43
 
 #define MEMORYMETAFILE 1
 #define DISKMETAFILE 2
