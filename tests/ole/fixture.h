@@ -32,6 +32,29 @@ inline LRESULT FAR PASCAL RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 
 const CLSID kContainerClass = {0x0BADF00D, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 
+// A white memory bitmap of w x h pixels to draw objects on, and the rows
+// of it in red ('#') and white ('.').
+struct Paper {
+    HDC dc = 0;
+    HBITMAP bitmap = 0, old = 0;
+    Paper(int w, int h) {
+        dc = CreateCompatibleDC(0);
+        HDC screen = GetDC(0);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(0, screen);
+        old = static_cast<HBITMAP>(SelectObject(dc, bitmap));
+        PatBlt(dc, 0, 0, w, h, WHITENESS);
+    }
+    ~Paper() {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    std::vector<std::string> Rows(int x, int y, int w, int h) const {
+        return win16test::PixelRows(dc, x, y, w, h, RGB(255, 255, 255), RGB(255, 0, 0));
+    }
+};
+
 class OleTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -217,6 +217,26 @@ TEST_F(Links, ABoundLinkIsDrawnByItsSource) {
     EXPECT_NEAR(Log().drawn.right, 2540, 30);
 }
 
+TEST_F(Links, ALinkWithoutItsSourceShowsTheKeptPicture) {
+    Log().redPictures = true;
+    running = ServerObject::OpenDocument(sales);
+    OleClientObj* link = PasteLink(Doc(), "Q1");
+    ASSERT_EQ(link->m_status, S_OK);
+    link->m_pOleObject->Close(OLECLOSE_NOSAVE);
+    running->CloseDocument();
+    running = nullptr;
+    Log().calls.clear();
+    // 1 x 0.5 inch: 96 x 48 pixels
+    oletest::Paper paper(100, 50);
+    RECT r = {0, 0, 96, 48};
+    EXPECT_EQ(link->Draw(paper.dc, &r, FALSE), S_OK);
+    EXPECT_EQ(std::count(Log().calls.begin(), Log().calls.end(), "Draw"), 0);
+    std::vector<std::string> rows = paper.Rows(0, 0, 100, 50);
+    for (int y = 0; y < 50; ++y)
+        EXPECT_EQ(rows[size_t(y)], y < 48 ? std::string(96, '#') + "...." : std::string(100, '.'))
+            << "row " << y;
+}
+
 TEST_F(Links, SaveReopenBindAgainAndLoseTheSource) {
     running = ServerObject::OpenDocument(sales);
     OleClientDoc* doc = Doc();

@@ -479,6 +479,25 @@ TEST_F(Ole1, LinksStaticPicturesAndPresentationsConvert) {
                                                        15));
 }
 
+TEST_F(Ole1, AStaticPictureConvertedIsDrawn) {
+    // the picture block the metafile was copied from comes first
+    std::string pic = std::string(8, '\0') + oletest::RedBox();
+    std::string stat = Le32(0x0501) + Le32(5) + Name("METAFILEPICT") + Le32(2540) +
+                       Le32(uint32_t(-1270)) + Le32(uint32_t(pic.size())) + pic;
+    OleClientObj* still = FromStream(Doc(), Frame(stat));
+    ASSERT_EQ(still->m_status, S_OK);
+    EXPECT_EQ(still->m_type, OT_STATIC);
+    oletest::Paper paper(100, 50);
+    RECT r = {2, 2, 50, 26};
+    EXPECT_EQ(still->Draw(paper.dc, &r, FALSE), S_OK);
+    std::vector<std::string> rows = paper.Rows(0, 0, 100, 50);
+    for (int y = 0; y < 50; ++y)
+        EXPECT_EQ(rows[size_t(y)], y >= 2 && y < 26
+                                       ? ".." + std::string(48, '#') + std::string(50, '.')
+                                       : std::string(100, '.'))
+            << "row " << y;
+}
+
 TEST_F(ObjCreate, NotificationsReachTheHostInOrderAfterTheCall) {
     OleClientDoc* doc = Doc();
     OleClientObj* obj = Make(doc, oletest::kServerClass, HGLOBAL(0));

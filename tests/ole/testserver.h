@@ -35,7 +35,25 @@ struct ServerLog {
     SIZEL viewExtent = {0, 0};            // answered through IViewObject2 when set
     bool noFiles = false;                 // the objects answer no IPersistFile
     std::string package;                  // offered as "Package" when not empty
+    bool redPictures = false;             // documents and items show a recorded red box
 };
+// A metafile that fills its whole window (4 x 2 units) with red.
+inline std::string RedBox() {
+    HDC mdc = CreateMetaFile(nullptr);
+    SetWindowOrg(mdc, 0, 0);
+    SetWindowExt(mdc, 4, 2);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(mdc, red);
+    PatBlt(mdc, 0, 0, 4, 2, PATCOPY);
+    SelectObject(mdc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+    HMETAFILE mf = CloseMetaFile(mdc);
+    std::string bytes(GetMetaFileBitsEx(mf, 0, nullptr), '\0');
+    GetMetaFileBitsEx(mf, UINT(bytes.size()), bytes.data());
+    DeleteMetaFile(mf);
+    return bytes;
+}
+
 inline ServerLog& Log() {
     static ServerLog log;
     return log;
@@ -431,6 +449,7 @@ public:
 
     // IDataObject: takes CF_TEXT.  Documents and their items show their text.
     std::string PictureBytes() {
+        if (Log().redPictures && (!item.empty() || !file.empty())) return RedBox();
         return !item.empty() || !file.empty() ? "PIC " + text : Log().picture;
     }
     bool Picture(LPFORMATETC fe) {

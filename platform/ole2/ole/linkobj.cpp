@@ -14,6 +14,7 @@
 #include "../com/unknown.h"
 #include "linkobj.h"
 #include "namemoniker.h"
+#include "picture.h"
 #include "presstream.h"
 
 namespace {
@@ -418,8 +419,8 @@ public:
         return OLE_E_ADVISENOTSUPPORTED;
     }
 
-    // ---- IViewObject2: a bound source draws its content itself; the copy
-    // is not played here, and a blank link says so ----
+    // ---- IViewObject2: a bound source draws its content itself; else the
+    // copy is played, and a blank link says so ----
     HRESULT Draw(DWORD aspect, LONG lindex, void* aspectInfo, DVTARGETDEVICE* ptd, HDC target,
                  HDC hdc, LPCRECTL bounds, LPCRECTL wbounds, BOOL(FAR PASCAL* cont)(DWORD),
                  DWORD arg) override {
@@ -433,7 +434,11 @@ public:
             if (SUCCEEDED(hr)) return hr;
         }
         FORMATETC fe = {CF_METAFILEPICT, nullptr, aspect, -1, TYMED_MFPICT};
-        return PictureFor(&fe) ? S_OK : OLE_E_BLANK;
+        const std::string* pic = PictureFor(&fe);
+        if (!pic) return OLE_E_BLANK;
+        SIZEL extent = aspect == DVASPECT_ICON ? SIZEL{kIconExtent, kIconExtent} : m_extent;
+        if (hdc && bounds) ole2::detail::DrawPicture(hdc, *pic, extent, bounds);
+        return S_OK;
     }
     HRESULT GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {
         return E_NOTIMPL;

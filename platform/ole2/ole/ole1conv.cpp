@@ -96,6 +96,8 @@ HRESULT ReadPicture(Reader& r, std::string& picture, SIZEL& extent, bool& keep) 
         if (keep) picture.append(buf.data(), piece);
         left -= piece;
     }
+    // the metafile comes after the 8 bytes of the picture block it was copied from
+    if (keep && picture.size() >= 8) picture.erase(0, 8);
     extent = {LONG(width), LONG(height) < 0 ? -LONG(height) : LONG(height)};
     return S_OK;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../storage/stgobj.h"
+#include "picture.h"
 #include "presstream.h"
 #include "staticobj.h"
 
@@ -164,9 +165,11 @@ public:
     HRESULT DUnadvise(DWORD) override { return OLE_E_NOCONNECTION; }
     HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
 
-    // IViewObject: nothing is played here; the picture is the host's to show.
-    HRESULT Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC, LPCRECTL, LPCRECTL,
+    // IViewObject: the picture played into the bounds.
+    HRESULT Draw(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdc, LPCRECTL bounds, LPCRECTL,
                  BOOL(FAR PASCAL*)(DWORD), DWORD) override {
+        if (!hdc || !bounds) return E_INVALIDARG;
+        ole2::detail::DrawPicture(hdc, picture, extent, bounds);
         return S_OK;
     }
     HRESULT GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override {

@@ -66,6 +66,7 @@ extern "C" int WINAPI ExcludeClipRect(HDC hdc, int nLeftRect, int nTopRect, int 
                                       int nBottomRect) {
     Dc* dc = FindDc(hdc);
     if (!dc) return ERROR;
+    MetaRecord(hdc, META_EXCLUDECLIPRECT, {nBottomRect, nRightRect, nTopRect, nLeftRect});
     Region cut = DeviceRect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     Journal(*dc, Rect4("ExcludeClipRect", cut));
     return SetClip(*dc, Region::Combine(CurrentClip(*dc), cut, RGN_DIFF));
@@ -75,6 +76,7 @@ extern "C" int WINAPI IntersectClipRect(HDC hdc, int nLeftRect, int nTopRect, in
                                         int nBottomRect) {
     Dc* dc = FindDc(hdc);
     if (!dc) return ERROR;
+    MetaRecord(hdc, META_INTERSECTCLIPRECT, {nBottomRect, nRightRect, nTopRect, nLeftRect});
     Region keep = DeviceRect(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     Journal(*dc, Rect4("IntersectClipRect", keep));
     return SetClip(*dc, Region::Combine(CurrentClip(*dc), keep, RGN_AND));

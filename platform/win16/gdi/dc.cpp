@@ -315,6 +315,7 @@ extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
 extern "C" BOOL WINAPI DeleteDC(HDC hdc) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaDrop(hdc);
     Close(hdc, *dc);
     return TheContexts().table.Remove(hdc) ? TRUE : FALSE;
 }
@@ -322,6 +323,7 @@ extern "C" BOOL WINAPI DeleteDC(HDC hdc) {
 extern "C" int WINAPI SaveDC(HDC hdc) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
+    MetaRecord(hdc, META_SAVEDC, {});
     Journal(*dc, "SaveDC()");
     HoldAll(dc->a);
     dc->saved.push_back(dc->a);
@@ -334,6 +336,7 @@ extern "C" BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
     int depth = int(dc->saved.size());
     int target = nSavedDC < 0 ? depth + nSavedDC + 1 : nSavedDC; // the level to bring back
     if (nSavedDC == 0 || target < 1 || target > depth) return FALSE;
+    MetaRecord(hdc, META_RESTOREDC, {nSavedDC});
     Journal(*dc, "RestoreDC(" + std::to_string(nSavedDC) + ")");
     HBITMAP oldBitmap = dc->a.bitmap;
     ReleaseAll(dc->a);
@@ -357,6 +360,7 @@ extern "C" BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
 extern "C" int WINAPI SetBkMode(HDC hdc, int fnBkMode) {
     Dc* dc = FindDc(hdc);
     if (!dc || (fnBkMode != TRANSPARENT && fnBkMode != OPAQUE)) return 0;
+    MetaRecord(hdc, META_SETBKMODE, {fnBkMode});
     Journal(*dc, "SetBkMode(" + std::to_string(fnBkMode) + ")");
     int old = dc->a.bkMode;
     dc->a.bkMode = int16_t(fnBkMode);
@@ -371,6 +375,7 @@ extern "C" int WINAPI GetBkMode(HDC hdc) {
 extern "C" COLORREF WINAPI SetBkColor(HDC hdc, COLORREF clrref) {
     Dc* dc = FindDc(hdc);
     if (!dc) return CLR_INVALID;
+    MetaRecord(hdc, META_SETBKCOLOR, {LOWORD(clrref), HIWORD(clrref)});
     Journal(*dc, "SetBkColor(" + ColorText(clrref) + ")");
     COLORREF old = dc->a.bk;
     dc->a.bk = clrref;
@@ -385,6 +390,7 @@ extern "C" COLORREF WINAPI GetBkColor(HDC hdc) {
 extern "C" COLORREF WINAPI SetTextColor(HDC hdc, COLORREF clrref) {
     Dc* dc = FindDc(hdc);
     if (!dc) return CLR_INVALID;
+    MetaRecord(hdc, META_SETTEXTCOLOR, {LOWORD(clrref), HIWORD(clrref)});
     Journal(*dc, "SetTextColor(" + ColorText(clrref) + ")");
     COLORREF old = dc->a.text;
     dc->a.text = clrref;
@@ -399,6 +405,7 @@ extern "C" COLORREF WINAPI GetTextColor(HDC hdc) {
 extern "C" int WINAPI SetROP2(HDC hdc, int fnDrawMode) {
     Dc* dc = FindDc(hdc);
     if (!dc || fnDrawMode < R2_BLACK || fnDrawMode > R2_WHITE) return 0;
+    MetaRecord(hdc, META_SETROP2, {fnDrawMode});
     Journal(*dc, "SetROP2(" + std::to_string(fnDrawMode) + ")");
     int old = dc->a.rop2;
     dc->a.rop2 = int16_t(fnDrawMode);
@@ -413,6 +420,7 @@ extern "C" int WINAPI GetROP2(HDC hdc) {
 extern "C" int WINAPI SetPolyFillMode(HDC hdc, int fnMode) {
     Dc* dc = FindDc(hdc);
     if (!dc || (fnMode != ALTERNATE && fnMode != WINDING)) return 0;
+    MetaRecord(hdc, META_SETPOLYFILLMODE, {fnMode});
     Journal(*dc, "SetPolyFillMode(" + std::to_string(fnMode) + ")");
     int old = dc->a.fillMode;
     dc->a.fillMode = int16_t(fnMode);
@@ -427,6 +435,7 @@ extern "C" int WINAPI GetPolyFillMode(HDC hdc) {
 extern "C" int WINAPI SetStretchBltMode(HDC hdc, int fnStretchMode) {
     Dc* dc = FindDc(hdc);
     if (!dc || fnStretchMode < BLACKONWHITE || fnStretchMode > COLORONCOLOR) return 0;
+    MetaRecord(hdc, META_SETSTRETCHBLTMODE, {fnStretchMode});
     Journal(*dc, "SetStretchBltMode(" + std::to_string(fnStretchMode) + ")");
     int old = dc->a.stretchMode;
     dc->a.stretchMode = int16_t(fnStretchMode);
@@ -441,6 +450,7 @@ extern "C" int WINAPI GetStretchBltMode(HDC hdc) {
 extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT fuAlign) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
+    MetaRecord(hdc, META_SETTEXTALIGN, {int32_t(fuAlign)});
     Journal(*dc, "SetTextAlign(" + std::to_string(fuAlign) + ")");
     UINT old = dc->a.align;
     dc->a.align = fuAlign;

@@ -138,5 +138,6 @@ void PrinterDefaults(DriverInfo& info) {
 
 extern "C" int WINAPI GetDeviceCaps(HDC hdc, int iCapability) {
     const win16::detail::Dc* dc = win16::detail::FindDc(hdc);
+    if (dc && iCapability == TECHNOLOGY && win16::detail::IsMetaDC(hdc)) return DT_METAFILE;
     return dc ? win16::detail::ContextCap(*dc, iCapability) : 0;
 }

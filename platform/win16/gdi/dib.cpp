@@ -127,6 +127,10 @@ bool ParseDib(const void* info, std::size_t avail, DibLayout& out) {
     return true;
 }
 
+uint32_t DibInfoBytes(const DibLayout& l, UINT usage) {
+    return l.headerSize + (usage == DIB_PAL_COLORS && !l.core ? l.tableEntries * 2 : l.tableBytes);
+}
+
 std::vector<uint32_t> DibColors(const void* info, const DibLayout& l, UINT usage, Dc* dc) {
     std::vector<uint32_t> c;
     const uint8_t* t = static_cast<const uint8_t*>(info) + l.headerSize;
@@ -309,6 +313,20 @@ extern "C" int WINAPI StretchDIBits(HDC hdc, int XDest, int YDest, int cxDest, i
     Dc* dc = FindDc(hdc);
     DibLayout l;
     if (!dc || !lpvBits || !ParseDib(lpbmi, 0, l)) return 0;
+    if (IsMetaDC(hdc)) {
+        std::vector<uint16_t> w = {LOWORD(fdwRop),  HIWORD(fdwRop),   uint16_t(fuColorUse),
+                                   uint16_t(cySrc), uint16_t(cxSrc),  uint16_t(YSrc),
+                                   uint16_t(XSrc),  uint16_t(cyDest), uint16_t(cxDest),
+                                   uint16_t(YDest), uint16_t(XDest)};
+        const auto* info = reinterpret_cast<const uint8_t*>(lpbmi);
+        std::vector<uint8_t> dib(info, info + DibInfoBytes(l, fuColorUse));
+        const auto* bits = static_cast<const uint8_t*>(lpvBits);
+        dib.insert(dib.end(), bits, bits + l.imageBytes);
+        if (dib.size() & 1) dib.push_back(0);
+        for (size_t i = 0; i < dib.size(); i += 2)
+            w.push_back(uint16_t(dib[i] | dib[i + 1] << 8));
+        MetaRecordWords(hdc, META_STRETCHDIB, w);
+    }
     int32_t dx = ToDeviceX(*dc, XDest), dy = ToDeviceY(*dc, YDest);
     int32_t dw = ToDeviceX(*dc, XDest + cxDest) - dx, dh = ToDeviceY(*dc, YDest + cyDest) - dy;
     Journal(*dc, "StretchDIBits(" + std::to_string(dx) + "," + std::to_string(dy) + "," +

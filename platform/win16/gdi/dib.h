@@ -24,6 +24,8 @@ struct DibLayout {
 // the caller vouches for it).  False for what the stand-in does not read
 // (compressed bitmaps, odd sizes).
 bool ParseDib(const void* info, std::size_t avail, DibLayout& out);
+// The bytes of the header and colour table as given with that usage.
+uint32_t DibInfoBytes(const DibLayout& l, UINT usage);
 // The colours of the table, resolved on dc (DIB_PAL_COLORS: through its
 // palette).
 std::vector<uint32_t> DibColors(const void* info, const DibLayout& l, UINT usage, Dc* dc);

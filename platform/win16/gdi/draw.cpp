@@ -222,10 +222,25 @@ Region EllipseOf(int32_t l, int32_t t, int32_t r, int32_t b, int32_t, const Box*
     return EllipseArea(l, t, r, b, limit);
 }
 
+// A count and the points, as the polygon records keep them.
+std::vector<uint16_t> MetaPoints(const POINT* pts, int n) {
+    std::vector<uint16_t> w = {uint16_t(n)};
+    for (int i = 0; i < n; ++i) {
+        w.push_back(uint16_t(pts[i].x));
+        w.push_back(uint16_t(pts[i].y));
+    }
+    return w;
+}
+
 BOOL Curve(const char* name, HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2,
            int kind) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaRecord(hdc,
+               kind == 0   ? META_ARC
+               : kind == 1 ? META_PIE
+                           : META_CHORD,
+               {y2, x2, y1, x1, b, r, t, l});
     Pt s = Dev(*dc, x1, y1), e = Dev(*dc, x2, y2);
     DevBox box = BoxOf(*dc, l, t, r, b);
     Journal(*dc, std::string(name) + "(" +
@@ -277,6 +292,7 @@ BOOL Curve(const char* name, HDC hdc, int l, int t, int r, int b, int x1, int y1
 extern "C" DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
+    MetaRecord(hdc, META_MOVETO, {nYPos, nXPos});
     Pt p = Dev(*dc, nXPos, nYPos);
     Journal(*dc, "MoveTo(" + Args({p.x, p.y}) + ")");
     DWORD old = DWORD(MAKELONG(dc->a.posX, dc->a.posY));
@@ -289,6 +305,7 @@ extern "C" DWORD WINAPI MoveTo(HDC hdc, int nXPos, int nYPos) {
 extern "C" BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaRecord(hdc, META_LINETO, {nYEnd, nXEnd});
     Pt a = Dev(*dc, dc->a.posX, dc->a.posY), b = Dev(*dc, nXEnd, nYEnd);
     Journal(*dc, "LineTo(" + Args({b.x, b.y}) + ")");
     dc->a.posX = int16_t(nXEnd);
@@ -304,6 +321,7 @@ extern "C" BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
 extern "C" BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints) {
     Dc* dc = FindDc(hdc);
     if (!dc || !lppt || cPoints < 2) return FALSE;
+    MetaRecordWords(hdc, META_POLYLINE, MetaPoints(lppt, cPoints));
     std::vector<Pt> pts;
     for (int i = 0; i < cPoints; ++i)
         pts.push_back(Dev(*dc, lppt[i].x, lppt[i].y));
@@ -321,6 +339,7 @@ extern "C" BOOL WINAPI Polyline(HDC hdc, const POINT FAR* lppt, int cPoints) {
 extern "C" BOOL WINAPI Polygon(HDC hdc, const POINT FAR* lppt, int cPoints) {
     Dc* dc = FindDc(hdc);
     if (!dc || !lppt || cPoints < 2) return FALSE;
+    MetaRecordWords(hdc, META_POLYGON, MetaPoints(lppt, cPoints));
     std::vector<Pt> pts;
     for (int i = 0; i < cPoints; ++i)
         pts.push_back(Dev(*dc, lppt[i].x, lppt[i].y));
@@ -341,6 +360,7 @@ extern "C" BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRigh
                                  int nBottomRect) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaRecord(hdc, META_RECTANGLE, {nBottomRect, nRightRect, nTopRect, nLeftRect});
     DevBox box = BoxOf(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     Journal(*dc, "Rectangle(" +
                      Args({ToDeviceX(*dc, nLeftRect), ToDeviceY(*dc, nTopRect),
@@ -366,6 +386,8 @@ extern "C" BOOL WINAPI RoundRect(HDC hdc, int nLeftRect, int nTopRect, int nRigh
                                  int nBottomRect, int nWidth, int nHeight) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaRecord(hdc, META_ROUNDRECT,
+               {nHeight, nWidth, nBottomRect, nRightRect, nTopRect, nLeftRect});
     DevBox box = BoxOf(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     int32_t cw = LengthToDeviceX(*dc, nWidth), ch = LengthToDeviceY(*dc, nHeight);
     Journal(*dc, "RoundRect(" +
@@ -385,6 +407,7 @@ extern "C" BOOL WINAPI Ellipse(HDC hdc, int nLeftRect, int nTopRect, int nRightR
                                int nBottomRect) {
     Dc* dc = FindDc(hdc);
     if (!dc) return FALSE;
+    MetaRecord(hdc, META_ELLIPSE, {nBottomRect, nRightRect, nTopRect, nLeftRect});
     DevBox box = BoxOf(*dc, nLeftRect, nTopRect, nRightRect, nBottomRect);
     Journal(*dc, "Ellipse(" +
                      Args({ToDeviceX(*dc, nLeftRect), ToDeviceY(*dc, nTopRect),
@@ -415,6 +438,7 @@ extern "C" BOOL WINAPI Chord(HDC hdc, int nLeftRect, int nTopRect, int nRightRec
 extern "C" COLORREF WINAPI SetPixel(HDC hdc, int nXPos, int nYPos, COLORREF clrref) {
     Dc* dc = FindDc(hdc);
     if (!dc) return CLR_INVALID;
+    MetaRecord(hdc, META_SETPIXEL, {LOWORD(clrref), HIWORD(clrref), nYPos, nXPos});
     Pt p = Dev(*dc, nXPos, nYPos);
     Journal(*dc, "SetPixel(" + Args({p.x, p.y}) + "," + ColorText(clrref) + ")");
     Surface* s = DrawSurface(*dc);

@@ -34,6 +34,7 @@ Region Frame(const Box& b, int32_t w, int32_t h) {
 extern "C" int WINAPI FillRect(HDC hdc, const RECT FAR* lprc, HBRUSH hbr) {
     Dc* dc = FindDc(hdc);
     if (!dc || !lprc) return 0;
+    if (IsMetaDC(hdc)) return MetaFillRect(hdc, lprc, hbr);
     Box b = DeviceBox(*dc, lprc->left, lprc->top, lprc->right, lprc->bottom);
     Journal(*dc, BoxArgs("FillRect", b));
     Paint p;
@@ -86,6 +87,8 @@ extern "C" BOOL WINAPI PatBlt(HDC hdc, int nLeftRect, int nTopRect, int nWidth, 
     if (!dc) return FALSE;
     uint8_t op = Rop3Index(fdwRop);
     if (Rop3UsesSource(op)) return FALSE;
+    MetaRecord(hdc, META_PATBLT,
+               {LOWORD(fdwRop), HIWORD(fdwRop), nHeight, nWidth, nTopRect, nLeftRect});
     Box b = DeviceBox(*dc, nLeftRect, nTopRect, nLeftRect + nWidth, nTopRect + nHeight);
     char rop[16];
     std::snprintf(rop, sizeof rop, "0x%08X", unsigned(fdwRop));

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,5 +281,24 @@ void SetSystemFontMetrics(const TEXTMETRIC& tm);
 
 std::string ColorText(COLORREF c);
 std::string QuoteText(const char* s, int n);
+
+// ---- metafiles (metafile.cpp) ----
+
+// Whether hdc records into a metafile; its calls still run on the context
+// under it, which answers the questions asked of it.
+bool IsMetaDC(HDC hdc);
+// Adds a record to hdc's metafile, the parameters in the file's order (the
+// last argument first); nothing for other contexts.
+void MetaRecord(HDC hdc, uint16_t function, std::initializer_list<int32_t> params);
+void MetaRecordWords(HDC hdc, uint16_t function, const std::vector<uint16_t>& params);
+// Records the object's creation unless the metafile holds it, then its
+// selection; false for what a metafile cannot select (bitmaps, regions).
+bool MetaSelect(HDC hdc, HGDIOBJ h);
+// The object deleted: every metafile holding it records the deletion.
+void MetaForget(HGDIOBJ h);
+// A metafile context deleted without closing: its records go.
+void MetaDrop(HDC hdc);
+// FillRect on a metafile context, as the brush selected for a PatBlt.
+int MetaFillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 
 } // namespace win16::detail

@@ -147,6 +147,7 @@ void ApplyMapMode(Dc& dc, int mode) {
 extern "C" int WINAPI SetMapMode(HDC hdc, int fnMapMode) {
     Dc* dc = FindDc(hdc);
     if (!dc || fnMapMode < MM_TEXT || fnMapMode > MM_ANISOTROPIC) return 0;
+    MetaRecord(hdc, META_SETMAPMODE, {fnMapMode});
     Journal(*dc, "SetMapMode(" + std::to_string(fnMapMode) + ")");
     int old = dc->a.mapMode;
     ApplyMapMode(*dc, fnMapMode);
@@ -163,6 +164,11 @@ static DWORD MoveOrigin(HDC hdc, const char* call, bool offset, int32_t DcAttrs:
                         int32_t DcAttrs::*y, int nX, int nY) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
+    bool window = x == &DcAttrs::winOrgX;
+    MetaRecord(hdc,
+               offset ? (window ? META_OFFSETWINDOWORG : META_OFFSETVIEWPORTORG)
+                      : (window ? META_SETWINDOWORG : META_SETVIEWPORTORG),
+               {nY, nX});
     Journal(*dc, Pair(call, nX, nY));
     int32_t& ox = dc->a.*x;
     int32_t& oy = dc->a.*y;
@@ -206,6 +212,7 @@ extern "C" DWORD WINAPI SetWindowExt(HDC hdc, int nXExtent, int nYExtent) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
     DWORD old = Pack(dc->a.winExtX, dc->a.winExtY);
+    MetaRecord(hdc, META_SETWINDOWEXT, {nYExtent, nXExtent});
     if (!Scalable(*dc)) return old; // the fixed modes keep their extents
     if (int16_t(nXExtent) == 0 || int16_t(nYExtent) == 0) return 0;
     Journal(*dc, Pair("SetWindowExt", nXExtent, nYExtent));
@@ -224,6 +231,7 @@ extern "C" DWORD WINAPI SetViewportExt(HDC hdc, int nXExtent, int nYExtent) {
     Dc* dc = FindDc(hdc);
     if (!dc) return 0;
     DWORD old = Pack(dc->a.vpExtX, dc->a.vpExtY);
+    MetaRecord(hdc, META_SETVIEWPORTEXT, {nYExtent, nXExtent});
     if (!Scalable(*dc)) return old;
     if (int16_t(nXExtent) == 0 || int16_t(nYExtent) == 0) return 0;
     Journal(*dc, Pair("SetViewportExt", nXExtent, nYExtent));

@@ -245,6 +245,7 @@ extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
     Dc* dc = FindDc(hdc);
     GdiObject* o = FindObject(hgdiobj);
     if (!dc || !o) return 0;
+    if (!MetaSelect(hdc, hgdiobj)) return 0;
     Journal(*dc, "SelectObject(" + DescribeObject(hgdiobj) + ")");
     switch (o->kind) {
     case GdiKind::Pen:
@@ -277,6 +278,7 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ hgdiobj) {
     GdiObject* o = FindObject(hgdiobj);
     if (!o) return FALSE;
     if (o->stock != -1) return TRUE; // stock objects stay
+    MetaForget(hgdiobj);
     if (o->selected > 0) {
         o->deletePending = true;
         return TRUE;

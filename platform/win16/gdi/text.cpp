@@ -184,11 +184,24 @@ DWORD Extent(Dc& dc, int32_t width, const RealFont& f) {
                           int16_t(LengthToLogicalY(dc, f.tm.tmHeight))));
 }
 
+// The string as text records keep it: padded to whole words.
+void AppendText(std::vector<uint16_t>& w, const char* s, size_t n) {
+    for (size_t i = 0; i < n; i += 2)
+        w.push_back(uint16_t(uint8_t(s[i]) | (i + 1 < n ? uint8_t(s[i + 1]) << 8 : 0)));
+}
+
 } // namespace
 
 extern "C" BOOL WINAPI TextOut(HDC hdc, int nXStart, int nYStart, LPCSTR lpszString, int cbString) {
     Dc* dc = FindDc(hdc);
     if (!dc || cbString < 0 || (cbString > 0 && !lpszString)) return FALSE;
+    if (IsMetaDC(hdc)) {
+        std::vector<uint16_t> w = {uint16_t(cbString)};
+        AppendText(w, lpszString, size_t(cbString));
+        w.push_back(uint16_t(nYStart));
+        w.push_back(uint16_t(nXStart));
+        MetaRecordWords(hdc, META_TEXTOUT, w);
+    }
     Journal(*dc,
             Pos("TextOut", *dc, nXStart, nYStart) + "," + QuoteText(lpszString, cbString) + ")");
     Output(*dc, nXStart, nYStart, lpszString, cbString, nullptr, nullptr, 0, nullptr);
@@ -200,6 +213,18 @@ extern "C" BOOL WINAPI ExtTextOut(HDC hdc, int nXStart, int nYStart, UINT fuOpti
                                   const int16_t FAR* lpDx) {
     Dc* dc = FindDc(hdc);
     if (!dc || (cbString > 0 && !lpszString)) return FALSE;
+    if (IsMetaDC(hdc)) {
+        UINT options = lprc ? fuOptions : fuOptions & ~UINT(ETO_OPAQUE | ETO_CLIPPED);
+        std::vector<uint16_t> w = {uint16_t(nYStart), uint16_t(nXStart), uint16_t(cbString),
+                                   uint16_t(options)};
+        if (options & (ETO_OPAQUE | ETO_CLIPPED))
+            for (int v : {lprc->left, lprc->top, lprc->right, lprc->bottom})
+                w.push_back(uint16_t(v));
+        AppendText(w, lpszString, cbString);
+        for (UINT i = 0; lpDx && i < cbString; ++i)
+            w.push_back(uint16_t(lpDx[i]));
+        MetaRecordWords(hdc, META_EXTTEXTOUT, w);
+    }
     std::string line = Pos("ExtTextOut", *dc, nXStart, nYStart) + "," + std::to_string(fuOptions);
     Region box;
     if (lprc) {
@@ -359,6 +384,10 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
     }
     Region box = Region::FromRect(l, t, r, b);
     const Region* clip = (flags & DT_NOCLIP) ? nullptr : &box;
+    // a metafile keeps each line as text placed from its top left corner
+    bool meta = IsMetaDC(hdc);
+    UINT align = dc->a.align & ~UINT(TA_UPDATECP);
+    if (meta && align != (TA_TOP | TA_LEFT)) MetaRecord(hdc, META_SETTEXTALIGN, {TA_TOP | TA_LEFT});
     SpanSet ink;
     std::vector<int32_t> adv;
     for (const Line& line : lines) {
@@ -371,6 +400,15 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
         Tabs lineTabs = tabs;
         lineTabs.origin = l;
         Measure(f, line.text.data(), count, &lineTabs, x, &adv);
+        if (meta) {
+            std::vector<uint16_t> w = {uint16_t(ToLogicalY(*dc, y)), uint16_t(ToLogicalX(*dc, x)),
+                                       uint16_t(count), uint16_t(clip ? ETO_CLIPPED : 0)};
+            if (clip)
+                for (int v : {lprc->left, lprc->top, lprc->right, lprc->bottom})
+                    w.push_back(uint16_t(v));
+            AppendText(w, line.text.data(), size_t(count));
+            MetaRecordWords(hdc, META_EXTTEXTOUT, w);
+        }
         if (dc->a.bkMode == OPAQUE)
             PaintBox(*dc, Box{x, y, x + line.width, y + f.tm.tmHeight}, clip);
         Ink(f, x, y + f.tm.tmAscent, line.text.data(), count, adv, &line.underline, ink,
@@ -379,5 +417,7 @@ extern "C" int WINAPI DrawText(HDC hdc, LPCSTR lpsz, int cb, RECT FAR* lprc, UIN
         y += lineHeight;
     }
     PaintInk(*dc, ink, clip);
+    if (meta && align != (TA_TOP | TA_LEFT))
+        MetaRecord(hdc, META_SETTEXTALIGN, {int32_t(dc->a.align)});
     return LengthToLogicalY(*dc, height);
 }

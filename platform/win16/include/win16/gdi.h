@@ -786,3 +786,95 @@ int WINAPI GetEnvironment(LPCSTR lpszPortName, void FAR* lpvEnviron, UINT cbMaxC
 #ifdef __cplusplus
 }
 #endif
+
+/* ---- metafiles (gdi/metafile.cpp) ---- */
+/* A metafile is the global block of its bytes in the public layout: the
+ * 18-byte header, then records of a 32-bit size in words, a function number
+ * and the parameters (last argument first), ending with META_EOF. */
+#define META_EOF 0x0000
+#define META_SAVEDC 0x001E
+#define META_SETBKMODE 0x0102
+#define META_SETMAPMODE 0x0103
+#define META_SETROP2 0x0104
+#define META_SETPOLYFILLMODE 0x0106
+#define META_SETSTRETCHBLTMODE 0x0107
+#define META_RESTOREDC 0x0127
+#define META_SELECTOBJECT 0x012D
+#define META_SETTEXTALIGN 0x012E
+#define META_DELETEOBJECT 0x01F0
+#define META_SETBKCOLOR 0x0201
+#define META_SETTEXTCOLOR 0x0209
+#define META_SETWINDOWORG 0x020B
+#define META_SETWINDOWEXT 0x020C
+#define META_SETVIEWPORTORG 0x020D
+#define META_SETVIEWPORTEXT 0x020E
+#define META_OFFSETWINDOWORG 0x020F
+#define META_OFFSETVIEWPORTORG 0x0211
+#define META_LINETO 0x0213
+#define META_MOVETO 0x0214
+#define META_CREATEPENINDIRECT 0x02FA
+#define META_CREATEFONTINDIRECT 0x02FB
+#define META_CREATEBRUSHINDIRECT 0x02FC
+#define META_POLYGON 0x0324
+#define META_POLYLINE 0x0325
+#define META_EXCLUDECLIPRECT 0x0415
+#define META_INTERSECTCLIPRECT 0x0416
+#define META_ELLIPSE 0x0418
+#define META_RECTANGLE 0x041B
+#define META_SETPIXEL 0x041F
+#define META_TEXTOUT 0x0521
+#define META_POLYPOLYGON 0x0538
+#define META_ROUNDRECT 0x061C
+#define META_PATBLT 0x061D
+#define META_ARC 0x0817
+#define META_PIE 0x081A
+#define META_CHORD 0x0830
+#define META_EXTTEXTOUT 0x0A32
+#define META_STRETCHDIB 0x0F43
+
+#define MEMORYMETAFILE 1
+#define DISKMETAFILE 2
+
+#pragma pack(push, 2)
+typedef struct tagMETAHEADER {
+    WORD mtType;
+    WORD mtHeaderSize; /* in words: 9 */
+    WORD mtVersion;    /* 0x0300 */
+    DWORD mtSize;      /* the whole metafile, in words */
+    WORD mtNoObjects;  /* the most objects alive at once */
+    DWORD mtMaxRecord; /* the longest record, in words */
+    WORD mtNoParameters;
+} METAHEADER;
+#pragma pack(pop)
+
+/* A picture on the clipboard or in a data object: how to map it and its
+ * size (HIMETRIC for the scalable modes; 0 or less: only a proportion). */
+typedef struct tagMETAFILEPICT {
+    int mm;
+    int xExt;
+    int yExt;
+    HMETAFILE hMF;
+} METAFILEPICT;
+typedef METAFILEPICT FAR* LPMETAFILEPICT;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Only memory metafiles: lpszFile must be NULL. */
+HDC WINAPI CreateMetaFile(LPCSTR lpszFile);
+HMETAFILE WINAPI CloseMetaFile(HDC hdc);
+BOOL WINAPI DeleteMetaFile(HMETAFILE hmf);
+HMETAFILE WINAPI CopyMetaFile(HMETAFILE hmf, LPCSTR lpszFile);
+/* The metafile handle is the block of its bytes: each call hands one over
+ * to the other. */
+HGLOBAL WINAPI GetMetaFileBits(HMETAFILE hmf);
+HMETAFILE WINAPI SetMetaFileBits(HGLOBAL hMem);
+HMETAFILE WINAPI SetMetaFileBitsEx(UINT cbBuffer, const BYTE FAR* lpData);
+UINT WINAPI GetMetaFileBitsEx(HMETAFILE hmf, UINT cbBuffer, void FAR* lpvData);
+/* FALSE for a damaged metafile; what came before the damage stays drawn. */
+BOOL WINAPI PlayMetaFile(HDC hdc, HMETAFILE hmf);
+
+#ifdef __cplusplus
+}
+#endif
