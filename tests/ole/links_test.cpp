@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "../platform/ole2/tools.h"
 #include "fixture.h"
@@ -50,6 +51,15 @@ protected:
         std::string p = "C:" + win16test::WindowsDir() + "\\" + name;
         std::replace(p.begin(), p.end(), '/', '\\');
         return p;
+    }
+    // A link to Q1 whose source has gone.
+    OleClientObj* SourcelessLink() {
+        running = ServerObject::OpenDocument(sales);
+        OleClientObj* link = PasteLink(Doc(), "Q1");
+        if (link->m_status == S_OK) link->m_pOleObject->Close(OLECLOSE_NOSAVE);
+        running->CloseDocument();
+        running = nullptr;
+        return link;
     }
     OleClientDoc* Doc(HFILE hf = 0) {
         OLEDOCINFO info = {app.get(), "REPORT.TAB", docWnd, FALSE, 10000, 10000, &host};
@@ -204,6 +214,104 @@ TEST_F(Links, FollowTheirSourceAndChangeItThroughEditLinks) {
     EXPECT_TRUE(win16test::MessageBoxes().empty());
 }
 
+// An icon picture's size in pixels, from its header's extent in HIMETRIC.
+SIZE IconSize(HGLOBAL icon) {
+    const auto* p = static_cast<const BYTE*>(GlobalLock(icon));
+    SIZE s = {int16_t((int16_t(p[2] | p[3] << 8) * 96 + 1270) / 2540),
+              int16_t((int16_t(p[4] | p[5] << 8) * 96 + 1270) / 2540)};
+    GlobalUnlock(icon);
+    return s;
+}
+
+// Black ink on white paper, two pixels of margin round the picture.
+std::vector<std::string> Ink(const oletest::Paper& paper, SIZE s) {
+    return win16test::PixelRows(paper.dc, 0, 0, s.cx + 4, s.cy + 4, RGB(255, 255, 255),
+                                RGB(0, 0, 0));
+}
+
+// The picture's metafile played into its own size at (2, 2).
+std::vector<std::string> Played(HGLOBAL icon) {
+    SIZE s = IconSize(icon);
+    oletest::Paper paper(s.cx + 4, s.cy + 4);
+    DWORD size = GlobalSize(icon);
+    HMETAFILE mf =
+        SetMetaFileBitsEx(UINT(size - 8), static_cast<const BYTE*>(GlobalLock(icon)) + 8);
+    GlobalUnlock(icon);
+    SetMapMode(paper.dc, MM_ANISOTROPIC);
+    SetViewportOrg(paper.dc, 2, 2);
+    SetViewportExt(paper.dc, s.cx, s.cy);
+    EXPECT_TRUE(PlayMetaFile(paper.dc, mf));
+    DeleteMetaFile(mf);
+    return Ink(paper, s);
+}
+
+TEST(IconPictures, PlayTheGlyphWithTheLabelCentredUnderIt) {
+    HGLOBAL icon = OleGetIconOfClass(oletest::kServerClass, const_cast<LPSTR>("Quarterly"), FALSE);
+    ASSERT_NE(icon, 0);
+    SIZE s = IconSize(icon);
+    oletest::Paper ref(s.cx + 4, s.cy + 4);
+    DWORD ext = GetTextExtent(ref.dc, "Quarterly", 9);
+    int tw = LOWORD(ext), th = HIWORD(ext);
+    ASSERT_GT(tw, 32);
+    EXPECT_EQ(s.cx, tw);
+    EXPECT_EQ(s.cy, 32 + 2 + th);
+    std::vector<std::string> rows = Played(icon);
+    int x0 = 2 + (s.cx - 32) / 2;
+    auto row = [&](const std::string& glyph) {
+        return std::string(size_t(x0), '.') + glyph + std::string(size_t(s.cx + 4 - x0 - 32), '.');
+    };
+    std::string edge = "#" + std::string(30, '.') + "#";
+    for (int y = 0; y < 32; ++y) {
+        std::string want = y < 8 || y == 31    ? std::string(32, '#')
+                           : y >= 14 && y < 26 ? "#" + std::string(9, '.') + std::string(12, '#') +
+                                                     std::string(9, '.') + "#"
+                                               : edge;
+        EXPECT_EQ(rows[size_t(2 + y)], row(want)) << "row " << y;
+    }
+    // The label: the same ink as the text drawn there directly.
+    SetBkMode(ref.dc, TRANSPARENT);
+    TextOut(ref.dc, 2, 2 + 34, "Quarterly", 9);
+    std::vector<std::string> text = Ink(ref, s);
+    EXPECT_NE(text[size_t(2 + 34 + th / 2)].find('#'), std::string::npos);
+    for (int y = 32; y < s.cy + 4 - 2; ++y)
+        EXPECT_EQ(rows[size_t(2 + y)], text[size_t(2 + y)]) << "row " << y;
+    char label[32];
+    EXPECT_EQ(OleUIMetafilePictExtractLabel(icon, label, sizeof label, nullptr), 9u);
+    EXPECT_STREQ(label, "Quarterly");
+    EXPECT_EQ(OleUIMetafilePictExtractLabel(icon, label, 4, nullptr), 3u);
+    EXPECT_STREQ(label, "Qua");
+    GlobalFree(icon);
+}
+
+TEST(IconPictures, ADamagedBlockYieldsNoLabel) {
+    HGLOBAL icon = OleGetIconOfClass(oletest::kServerClass, const_cast<LPSTR>("Sales"), FALSE);
+    DWORD size = GlobalSize(icon);
+    std::string good(static_cast<const char*>(GlobalLock(icon)), size);
+    GlobalUnlock(icon);
+    GlobalFree(icon);
+    auto block = [](const std::string& bytes) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, DWORD(bytes.size()));
+        std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        return h;
+    };
+    size_t text = good.rfind("Sales");
+    ASSERT_NE(text, std::string::npos);
+    std::string longText = good, hugeRecord = good, headerOnly = good.substr(0, 8);
+    longText[text - 2] = char(0xF0); // the string runs past its record
+    hugeRecord[8 + 18] = char(0xFF); // the first record runs past the block
+    for (const std::string& bad : {good.substr(0, text + 2), longText, hugeRecord, headerOnly,
+                                   std::string("\x08\0\x4F\x03\x4F\x03\0\0ICONSales\0", 18)}) {
+        HGLOBAL h = block(bad);
+        char label[32] = "#";
+        EXPECT_EQ(OleUIMetafilePictExtractLabel(h, label, sizeof label, nullptr), 0u);
+        EXPECT_STREQ(label, "");
+        GlobalFree(h);
+    }
+    char label[32] = "#";
+    EXPECT_EQ(OleUIMetafilePictExtractLabel(0, label, sizeof label, nullptr), 0u);
+}
+
 TEST_F(Links, ABoundLinkIsDrawnByItsSource) {
     running = ServerObject::OpenDocument(sales);
     OleClientObj* link = PasteLink(Doc(), "Q1");
@@ -219,12 +327,8 @@ TEST_F(Links, ABoundLinkIsDrawnByItsSource) {
 
 TEST_F(Links, ALinkWithoutItsSourceShowsTheKeptPicture) {
     Log().redPictures = true;
-    running = ServerObject::OpenDocument(sales);
-    OleClientObj* link = PasteLink(Doc(), "Q1");
+    OleClientObj* link = SourcelessLink();
     ASSERT_EQ(link->m_status, S_OK);
-    link->m_pOleObject->Close(OLECLOSE_NOSAVE);
-    running->CloseDocument();
-    running = nullptr;
     Log().calls.clear();
     // 1 x 0.5 inch: 96 x 48 pixels
     oletest::Paper paper(100, 50);
@@ -235,6 +339,21 @@ TEST_F(Links, ALinkWithoutItsSourceShowsTheKeptPicture) {
     for (int y = 0; y < 50; ++y)
         EXPECT_EQ(rows[size_t(y)], y < 48 ? std::string(96, '#') + "...." : std::string(100, '.'))
             << "row " << y;
+}
+
+TEST_F(Links, ALinkShownAsAnIconDrawsTheIcon) {
+    OleClientObj* link = SourcelessLink();
+    ASSERT_EQ(link->m_status, S_OK);
+    ASSERT_EQ(link->SetAspect(DVASPECT_ICON, 0), S_OK);
+    HGLOBAL icon = OleGetIconOfClass(oletest::kServerClass, nullptr, TRUE);
+    SIZE s = IconSize(icon);
+    std::vector<std::string> want = Played(icon);
+    GlobalFree(icon);
+    oletest::Paper paper(s.cx + 4, s.cy + 4);
+    RECT r = {2, 2, int16_t(2 + s.cx), int16_t(2 + s.cy)};
+    EXPECT_EQ(link->Draw(paper.dc, &r, FALSE), S_OK);
+    EXPECT_EQ(Ink(paper, s), want);
+    EXPECT_EQ(Ink(paper, s)[10].substr(size_t(2 + (s.cx - 32) / 2), 3), "#..");
 }
 
 TEST_F(Links, SaveReopenBindAgainAndLoseTheSource) {

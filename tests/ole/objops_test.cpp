@@ -156,7 +156,7 @@ TEST_F(Ops, AspectsAndConversion) {
     EXPECT_FALSE(obj->IsAspectCached(DVASPECT_ICON));
     EXPECT_EQ(obj->SetAspect(DVASPECT_ICON, 0), S_OK);
     EXPECT_EQ(obj->m_aspect, DWORD(DVASPECT_ICON));
-    EXPECT_EQ(Log().calls, (std::vector<std::string>{"Cache 0 4", "SetData cache 4 ICONTest Sheet",
+    EXPECT_EQ(Log().calls, (std::vector<std::string>{"Cache 0 4", "SetData cache 4 Test Sheet",
                                                      "SetAdvise 4 sink"}));
     EXPECT_TRUE(obj->IsAspectCached(DVASPECT_ICON));
     EXPECT_FALSE(obj->IsAspectCached(DVASPECT_CONTENT));

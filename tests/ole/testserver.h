@@ -578,9 +578,9 @@ public:
         }
         HRESULT InitCache(LPDATAOBJECT) override { return E_NOTIMPL; }
         HRESULT SetData(LPFORMATETC fe, STGMEDIUM* m, BOOL) override {
-            o->Note("SetData cache " + std::to_string(fe->dwAspect) + " " +
-                    std::string(static_cast<const char*>(GlobalLock(m->hGlobal)) + 8));
-            GlobalUnlock(m->hGlobal);
+            char label[128];
+            OleUIMetafilePictExtractLabel(m->hGlobal, label, sizeof label, nullptr);
+            o->Note("SetData cache " + std::to_string(fe->dwAspect) + " " + label);
             return S_OK;
         }
     } cachePart{this};

@@ -27,6 +27,11 @@ extern "C" {
 HRESULT OleStdSwitchDisplayAspect(LPOLEOBJECT lpOleObj, DWORD FAR* lpdwCurAspect, DWORD dwNewAspect,
                                   HGLOBAL hMetaPict, BOOL fDeleteOldAspect, BOOL fSetupViewAdvise,
                                   LPADVISESINK lpAdviseSink, BOOL FAR* lpfMustUpdate);
+/* The label an icon picture draws, lines joined, into lpszLabel; its length,
+ * 0 when the block holds no picture.  *lpWrapIndex: where the second line
+ * starts, 0 when one. */
+UINT OleUIMetafilePictExtractLabel(HGLOBAL hMetaPict, LPSTR lpszLabel, UINT cchLabel,
+                                   LPDWORD lpWrapIndex);
 }
 
 /* The "Object Descriptor" block: its fixed part, then the two names. */

@@ -5,6 +5,8 @@
 #include <ole2/regdb.h>
 #include <ole2ui.h>
 
+#include <cstring>
+
 namespace {
 
 struct Counted : IMessageFilter {
@@ -120,16 +122,20 @@ TEST(Com, ClassIdentifiersAsTextAndClassIcons) {
         LPSTR label;
         BOOL useType;
         const char* want;
-    } cases[] = {{const_cast<LPSTR>("Mine"), TRUE, "ICONMine"},
-                 {nullptr, TRUE, "ICONSheet"},
-                 {nullptr, FALSE, "ICON"}};
+    } cases[] = {
+        {const_cast<LPSTR>("Mine"), TRUE, "Mine"}, {nullptr, TRUE, "Sheet"}, {nullptr, FALSE, ""}};
     for (const Case& k : cases) {
         HGLOBAL h = OleGetIconOfClass(c, k.label, k.useType);
         ASSERT_NE(h, 0);
         auto* p = static_cast<const char*>(GlobalLock(h));
         EXPECT_EQ(p[0], MM_ANISOTROPIC);
-        EXPECT_STREQ(p + 8, k.want);
         GlobalUnlock(h);
+        char label[64] = "#";
+        DWORD wrap = 9;
+        EXPECT_EQ(OleUIMetafilePictExtractLabel(h, label, sizeof label, &wrap),
+                  UINT(std::strlen(k.want)));
+        EXPECT_STREQ(label, k.want);
+        EXPECT_EQ(wrap, 0u);
         GlobalFree(h);
     }
 }

@@ -280,6 +280,8 @@ TEST_F(Monikers, LinksToFilesKeepTheirPictureAndSwitchAspects) {
     // Shown as an icon instead: the icon given fills the new entry and the
     // content entry goes.
     HGLOBAL icon = OleGetIconOfClass(oletest::kServerClass, const_cast<LPSTR>("Sales"), FALSE);
+    std::string given(static_cast<char*>(GlobalLock(icon)), GlobalSize(icon));
+    GlobalUnlock(icon);
     DWORD aspect = DVASPECT_CONTENT;
     BOOL mustUpdate = TRUE;
     ASSERT_EQ(OleStdSwitchDisplayAspect(link, &aspect, DVASPECT_ICON, icon, TRUE, FALSE, nullptr,
@@ -288,7 +290,7 @@ TEST_F(Monikers, LinksToFilesKeepTheirPictureAndSwitchAspects) {
     GlobalFree(icon);
     EXPECT_EQ(aspect, DWORD(DVASPECT_ICON));
     EXPECT_FALSE(mustUpdate);
-    EXPECT_EQ(PictureOf(link, DVASPECT_ICON).substr(8), std::string("ICONSales\0", 10));
+    EXPECT_EQ(PictureOf(link, DVASPECT_ICON), given);
     LPOLECACHE cache = nullptr;
     link->QueryInterface(IID_IOleCache, reinterpret_cast<void**>(&cache));
     LPENUMSTATDATA e = nullptr;
