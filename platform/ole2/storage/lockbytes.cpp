@@ -10,39 +10,23 @@
 
 #include "stgobj.h"
 
+#include "../com/unknown.h"
+
 namespace ole2 {
 namespace {
 
-template <class T> class LockBytesBase : public ILockBytes {
+class LockBytesBase : public Unknown<ILockBytes> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_ILockBytes) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete static_cast<T*>(this);
-        return r;
-    }
+    LockBytesBase() : Unknown(IID_ILockBytes) {}
     HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
         return STG_E_INVALIDFUNCTION;
     }
     HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
         return STG_E_INVALIDFUNCTION;
     }
-
-protected:
-    DWORD m_refs = 1;
 };
 
-class MemoryLockBytes final : public LockBytesBase<MemoryLockBytes> {
+class MemoryLockBytes final : public LockBytesBase {
 public:
     MemoryLockBytes(HGLOBAL h, BOOL deleteOnRelease)
         : m_h(h), m_delete(deleteOnRelease), m_size(GlobalSize(h)) {}
@@ -103,7 +87,7 @@ private:
     uint64_t m_size;
 };
 
-class FileLockBytes final : public LockBytesBase<FileLockBytes> {
+class FileLockBytes final : public LockBytesBase {
 public:
     FileLockBytes(int fd, std::string name) : m_fd(fd), m_name(std::move(name)) {}
     ~FileLockBytes() { close(m_fd); }

@@ -6,6 +6,8 @@
 // storage above it was reverted) answers STG_E_REVERTED to everything.
 #include "stgobj.h"
 
+#include "../com/unknown.h"
+
 #include <cstring>
 
 namespace ole2 {
@@ -65,26 +67,10 @@ void FillStat(STATSTG* st, const Node& n, DWORD mode, DWORD flag,
 
 class Storage;
 
-class Stream final : public IStream {
+class Stream final : public Unknown<IStream> {
 public:
     Stream(NodePtr node, Storage* owner, DWORD mode);
     ~Stream();
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IStream) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
-    }
     HRESULT Read(void* pv, DWORD cb, DWORD* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
         if (Reverted()) return STG_E_REVERTED;
@@ -182,32 +168,16 @@ public:
 private:
     bool Reverted() const;
 
-    DWORD m_refs = 1;
     NodePtr m_node;
     Storage* m_owner;
     DWORD m_mode;
     uint64_t m_pos = 0;
 };
 
-class Enum final : public IEnumSTATSTG {
+class Enum final : public Unknown<IEnumSTATSTG> {
 public:
-    explicit Enum(std::vector<NodePtr> items) : m_items(std::move(items)) {}
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATSTG) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
-    }
+    explicit Enum(std::vector<NodePtr> items)
+        : Unknown(IID_IEnumSTATSTG), m_items(std::move(items)) {}
     HRESULT Next(DWORD celt, STATSTG* rgelt, DWORD* fetched) override {
         DWORD n = 0;
         while (n < celt && m_at < m_items.size())
@@ -232,23 +202,24 @@ public:
     }
 
 private:
-    DWORD m_refs = 1;
     std::vector<NodePtr> m_items;
     size_t m_at = 0;
 };
 
-class Storage final : public IStorage {
+class Storage final : public Unknown<IStorage> {
 public:
     // A child: base is the element in the parent's working tree.
     Storage(NodePtr base, Storage* parent, DWORD mode)
-        : m_base(std::move(base)), m_parent(parent), m_mode(mode), m_level(parent->m_level + 1) {
+        : Unknown(IID_IStorage), m_base(std::move(base)), m_parent(parent), m_mode(mode),
+          m_level(parent->m_level + 1) {
         m_parent->AddRef();
         m_base->opens++;
         m_work = Transacted() ? cfb::DeepCopy(*m_base) : m_base;
     }
     // The root over a byte array.
     Storage(NodePtr tree, ILockBytes* lb, DWORD mode, std::string name)
-        : m_base(tree), m_lockBytes(lb), m_mode(mode), m_name(std::move(name)) {
+        : Unknown(IID_IStorage), m_base(tree), m_lockBytes(lb), m_mode(mode),
+          m_name(std::move(name)) {
         m_lockBytes->AddRef();
         m_work = Transacted() ? cfb::DeepCopy(*m_base) : m_base;
     }
@@ -283,23 +254,6 @@ public:
         if (FAILED(hr)) return hr;
         if (written != bytes.size()) return STG_E_WRITEFAULT;
         return m_lockBytes->Flush();
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_INVALIDARG;
-        if (riid == IID_IUnknown || riid == IID_IStorage) {
-            *ppv = this;
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD AddRef() override { return ++m_refs; }
-    DWORD Release() override {
-        DWORD r = --m_refs;
-        if (!r) delete this;
-        return r;
     }
 
     NodePtr Find(const Name& name) {
@@ -512,13 +466,12 @@ public:
     Storage* m_parent = nullptr;
     ILockBytes* m_lockBytes = nullptr;
     DWORD m_mode;
-    DWORD m_refs = 1;
     int m_level = 0;    // storages above this one
     std::string m_name; // the root's
 };
 
 Stream::Stream(NodePtr node, Storage* owner, DWORD mode)
-    : m_node(std::move(node)), m_owner(owner), m_mode(mode) {
+    : Unknown(IID_IStream), m_node(std::move(node)), m_owner(owner), m_mode(mode) {
     m_owner->AddRef();
     m_node->opens++;
 }
